@@ -36,7 +36,6 @@ class PlainInputs : public ConditionInputs {
  private:
   void note(const char* what, RowRef row, int arg = -1);
   void note(const char* what, ConditionGroup group);
-  const ToleranceRange& rangeOf(ConditionGroup group) const;
 
   Conditions conditions_;
   FilterResult shown_;
