@@ -1,8 +1,9 @@
 // Filter run speed: a typical full panel, and very long pasted kill lists.
 
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
+
+#include "test_support.h"
 
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
@@ -37,11 +38,7 @@ std::string pastedNumbers(std::size_t bytes) {
   return text;
 }
 
-double peakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using twostar::test::peakRssMiB;
 
 // All four kill lists hold `range(0)` MiB each.
 void BM_FourLongKillLists(benchmark::State& state) {

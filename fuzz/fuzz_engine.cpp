@@ -2,7 +2,7 @@
 // every row, the result is well formed, and it agrees with the literal
 // reference implementation.
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "fuzz_data.h"
 
 #include <cstdlib>
 

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "panel_driver.h"
+#include "test_support.h"
 #include "random_panel.h"
 #include "twostar/fill.h"
 #include "twostar/qt/compact_style.h"
@@ -283,7 +284,7 @@ class PanelTest : public QObject {
     c.danGroup.rows[1] = {"6", {false, true, true}, KeepMode::Keep, true};
     c.danGroup.rows[2] = {"1", {false, true, true}, KeepMode::Keep, true};
     c.danGroup.range = {0, 1};
-    c.positionDigits.units = {test_digits(), KeepMode::Kill, false};
+    c.positionDigits.units = {test::digits({3, 4}), KeepMode::Kill, false};
     c.shape.oddEven = {{false, true, true, false}, KeepMode::Keep, false};
     c.shape.twoDigit = {"56\n65 57", false};
     runThroughWidgets(c);
@@ -319,13 +320,6 @@ class PanelTest : public QObject {
     Conditions c;
     c.shape.twoDigit.text = line.toStdString();
     QCOMPARE(d.countCaption(), QString::fromStdString(engineOn(c).countCaption));
-  }
-
- private:
-  static std::array<bool, 10> test_digits() {
-    std::array<bool, 10> b{};
-    b[3] = b[4] = true;
-    return b;
   }
 };
 
