@@ -14,23 +14,37 @@ void resetLevel(EngineData& data) {
   data.conditionCount = 0;
 }
 
-// Adds the level to the run and passes every candidate whose hits lie in
-// [lowHits, highHits].
-void passLevel(EngineData& data, ConditionInputs& inputs, int lowHits, int highHits) {
+// Adds the level to the run and passes every candidate whose hits lie in the window.
+void passLevel(EngineData& data, ConditionInputs& inputs, HitWindow window) {
   ++data.levelCount;
   for (int i = 0; i < kCandidateCount; ++i) {
     inputs.yield();
-    const int hits = data.levelHits[static_cast<std::size_t>(i)];
-    if (hits >= lowHits && hits <= highHits) ++data.passCounts[static_cast<std::size_t>(i)];
+    if (window.contains(data.levelHits[static_cast<std::size_t>(i)])) ++data.passCounts[static_cast<std::size_t>(i)];
   }
 }
 
-void applyRowsOfLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel) {
+void applyRowsOfLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel,
+                      RunObserver* observer) {
   resetLevel(data);
   for (int r = 0; r < rowCountOf(group); ++r) {
     const RowRef row{group, r};
-    if (inputs.tolerant(row) == tolerantLevel) applyRow(data, inputs, row);
+    if (inputs.tolerant(row) != tolerantLevel) continue;
+    if (!observer) {
+      applyRow(data, inputs, row);
+      continue;
+    }
+    const LevelHits before = data.levelHits;
+    const std::int32_t conditionsBefore = data.conditionCount;
+    applyRow(data, inputs, row);
+    observer->rowApplied(row, tolerantLevel, data.conditionCount != conditionsBefore, before, data);
   }
+}
+
+// Hands the level's outcome to the observer, then passes its candidates.
+void finishLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel,
+                 std::optional<HitWindow> window, RunObserver* observer) {
+  if (observer) observer->levelEvaluated(group, tolerantLevel, data, window);
+  if (window) passLevel(data, inputs, *window);
 }
 
 }  // namespace
@@ -44,21 +58,24 @@ void buildCandidatePool(EngineData& data, const std::function<void()>& yield) {
   }
 }
 
-void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
-  applyRowsOfLevel(data, inputs, group, false);
-  if (data.conditionCount == 0) return;
-  passLevel(data, inputs, data.conditionCount, data.conditionCount);
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+  applyRowsOfLevel(data, inputs, group, false, observer);
+  std::optional<HitWindow> window;
+  if (data.conditionCount > 0) window = HitWindow{data.conditionCount, data.conditionCount};
+  finishLevel(data, inputs, group, false, window, observer);
 }
 
-void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
-  applyRowsOfLevel(data, inputs, group, true);
-  if (data.conditionCount == 0) return;
-  const int maxMisses = inputs.maxMisses(group);
-  const int minMisses = inputs.minMisses(group);
-  const int lowHits = data.conditionCount - maxMisses;
-  const int highHits = data.conditionCount - minMisses;
-  if (highHits < lowHits) return;
-  passLevel(data, inputs, lowHits, highHits);
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+  applyRowsOfLevel(data, inputs, group, true, observer);
+  std::optional<HitWindow> window;
+  if (data.conditionCount > 0) {
+    const int maxMisses = inputs.maxMisses(group);
+    const int minMisses = inputs.minMisses(group);
+    const int lowHits = data.conditionCount - maxMisses;
+    const int highHits = data.conditionCount - minMisses;
+    if (highHits >= lowHits) window = HitWindow{lowHits, highHits};
+  }
+  finishLevel(data, inputs, group, true, window, observer);
 }
 
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
@@ -82,15 +99,15 @@ FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
   return result;
 }
 
-FilterResult runFilter(EngineData& data, ConditionInputs& inputs) {
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver* observer) {
   if (data.pool.size() != kCandidateCount) buildCandidatePool(data);
   inputs.setResultText("");
   inputs.setCountCaption(kRunningCaption);
   data.passCounts.fill(0);
   data.levelCount = 0;
   for (ConditionGroup group : kAllGroups) {
-    evaluateStrictLevel(data, inputs, group);
-    evaluateTolerantLevel(data, inputs, group);
+    evaluateStrictLevel(data, inputs, group, observer);
+    evaluateTolerantLevel(data, inputs, group, observer);
   }
   return writeResult(data, inputs);
 }
