@@ -82,7 +82,7 @@ Analysis analyse(const Conditions& conditions) {
   buildCandidatePool(data);
   PlainInputs inputs(conditions);
   Recorder recorder(conditions, a);
-  a.result = runFilter(data, inputs, &recorder);
+  a.result = runFilter(data, inputs, recorder);
   a.levelCount = data.levelCount;
   if (data.levelCount > 0) {
     for (std::size_t i = 0; i < kCandidateCount; ++i) {

@@ -47,25 +47,14 @@ void finishLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group
   if (window) passLevel(data, inputs, *window);
 }
 
-}  // namespace
-
-void buildCandidatePool(EngineData& data, const std::function<void()>& yield) {
-  data.pool.clear();
-  data.pool.reserve(kCandidateCount);
-  for (int n = 0; n < kCandidateCount; ++n) {
-    if (yield) yield();
-    data.pool.push_back(candidateText(n));
-  }
-}
-
-void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+void strictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
   applyRowsOfLevel(data, inputs, group, false, observer);
   std::optional<HitWindow> window;
   if (data.conditionCount > 0) window = HitWindow{data.conditionCount, data.conditionCount};
   finishLevel(data, inputs, group, false, window, observer);
 }
 
-void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+void tolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
   applyRowsOfLevel(data, inputs, group, true, observer);
   std::optional<HitWindow> window;
   if (data.conditionCount > 0) {
@@ -76,6 +65,43 @@ void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionG
     if (highHits >= lowHits) window = HitWindow{lowHits, highHits};
   }
   finishLevel(data, inputs, group, true, window, observer);
+}
+
+FilterResult run(EngineData& data, ConditionInputs& inputs, RunObserver* observer) {
+  if (data.pool.size() != kCandidateCount) buildCandidatePool(data);
+  inputs.setResultText("");
+  inputs.setCountCaption(kRunningCaption);
+  data.passCounts.fill(0);
+  data.levelCount = 0;
+  for (ConditionGroup group : kAllGroups) {
+    strictLevel(data, inputs, group, observer);
+    tolerantLevel(data, inputs, group, observer);
+  }
+  return writeResult(data, inputs);
+}
+
+}  // namespace
+
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
+  strictLevel(data, inputs, group, nullptr);
+}
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
+  tolerantLevel(data, inputs, group, nullptr);
+}
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer) {
+  strictLevel(data, inputs, group, &observer);
+}
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer) {
+  tolerantLevel(data, inputs, group, &observer);
+}
+
+void buildCandidatePool(EngineData& data, const std::function<void()>& yield) {
+  data.pool.clear();
+  data.pool.reserve(kCandidateCount);
+  for (int n = 0; n < kCandidateCount; ++n) {
+    if (yield) yield();
+    data.pool.push_back(candidateText(n));
+  }
 }
 
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
@@ -99,17 +125,9 @@ FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
   return result;
 }
 
-FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver* observer) {
-  if (data.pool.size() != kCandidateCount) buildCandidatePool(data);
-  inputs.setResultText("");
-  inputs.setCountCaption(kRunningCaption);
-  data.passCounts.fill(0);
-  data.levelCount = 0;
-  for (ConditionGroup group : kAllGroups) {
-    evaluateStrictLevel(data, inputs, group, observer);
-    evaluateTolerantLevel(data, inputs, group, observer);
-  }
-  return writeResult(data, inputs);
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs) { return run(data, inputs, nullptr); }
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver& observer) {
+  return run(data, inputs, &observer);
 }
 
 void applyRow(EngineData& data, ConditionInputs& inputs, RowRef row) {

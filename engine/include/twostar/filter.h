@@ -55,12 +55,14 @@ void buildCandidatePool(EngineData& data, const std::function<void()>& yield = {
 // One complete run: clears the shown result, evaluates the eight levels
 // (each group strict, then tolerant, groups in order) and writes the result.
 // Builds the pool first if it is not complete.
-FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver* observer = nullptr);
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs);
+// The same run, reporting each row and level to `observer` as it goes.
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver& observer);
 
-void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group,
-                         RunObserver* observer = nullptr);
-void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group,
-                           RunObserver* observer = nullptr);
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group);
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group);
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer);
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer);
 
 // Turns passCounts and levelCount into the result and shows it.
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs);
