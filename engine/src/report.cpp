@@ -203,7 +203,8 @@ NumberListReading readNumberList(std::string_view text) {
       reading.numbers.set(static_cast<std::size_t>(run[0] - '0'));
     } else if (run.size() % 2 == 0) {
       for (std::size_t k = 0; k < run.size(); k += 2) {
-        reading.numbers.set(static_cast<std::size_t>(10 * (run[k] - '0') + (run[k + 1] - '0')));
+        const int number = 10 * (run[k] - '0') + (run[k + 1] - '0');
+        reading.numbers.set(static_cast<std::size_t>(number));
       }
     } else {
       ++reading.ignoredCount;
