@@ -118,6 +118,10 @@ TEST(History, NewestFirstIsTurnedRoundAndSortedByIssue) {
   const HistoryParse q = parseHistory("3 111\n1 222\n2 333\n4 444\n");
   EXPECT_FALSE(q.reversed);
   EXPECT_EQ(issues(q.draws), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // Not every line has a 期号: turned round, not sorted.
+  const HistoryParse m = parseHistory("3 333\n222\n1 111\n");
+  EXPECT_TRUE(m.reversed);
+  EXPECT_EQ(issues(m.draws), (std::vector<std::string>{"1", "", "3"}));
 }
 
 TEST(History, WithoutIssuesTheLineOrderIsKept) {
