@@ -123,9 +123,9 @@ TEST(Backtest, NamesTheFirstLevelThatRemovedTheDraw) {
   EXPECT_EQ(b.draws[2].removedBy, 1);      // 19: 后二胆 tolerant
   EXPECT_TRUE(b.draws[3].kept);            // 15
   EXPECT_EQ(b.draws[4].removedBy, 1);      // 91
-  EXPECT_EQ(levelName(1), "后二胆 容错");
-  EXPECT_EQ(levelName(4), "定胆 严格");
-  EXPECT_EQ(levelName(6), "型态 严格");
+  EXPECT_EQ(levelName(1), "后二胆 容错级");
+  EXPECT_EQ(levelName(4), "定胆 严格级");
+  EXPECT_EQ(levelName(6), "型态 严格级");
   EXPECT_EQ(b.keptCount, 1);
   EXPECT_DOUBLE_EQ(b.keptRate, 0.2);
   // 后二胆1 removes 19 and 91, 十位 34 and 91, 二码 12 and 34.

@@ -8,24 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "twostar/analysis.h"
 #include "twostar/conditions.h"
 #include "twostar/history.h"
 #include "twostar/types.h"
 
 namespace twostar {
 
-inline constexpr int kLevelCount = 8;
-
-// Levels in evaluation order: level 2g is group g's strict level, 2g+1 its tolerant one.
-// "后二胆 严格", "后二胆 容错", ..., "型态 容错".
-std::string levelName(int level);
-
 struct BacktestDraw {
   std::string issue;
   std::string digits;
   int number = 0;
   bool kept = false;
-  std::optional<int> removedBy;  // the first taking-part level the number failed
+  std::optional<int> removedBy;  // the first counted level the number failed (see levelName)
 };
 
 struct RowRemovals {
@@ -48,6 +43,8 @@ struct Backtest {
 // Tests `conditions` on the last `lastN` draws of `history` (all when nothing
 // or more than there are).
 Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
+// The same from an analysis already made.
+Backtest backtest(const Analysis& analysis, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
 
 // The number of rows that take part in a run of `conditions`.
 int rowsTakingPart(const Conditions& conditions);
