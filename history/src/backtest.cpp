@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <array>
 
-#include "condition_masks.h"
 #include "twostar/rows.h"
 
 namespace twostar {
 
-std::string levelName(int level) {
-  if (level < 0 || level >= kLevelCount) return {};
-  return std::string(groupName(kAllGroups[static_cast<std::size_t>(level / 2)])) + (level % 2 ? " 容错" : " 严格");
+Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN) {
+  return backtest(analyse(conditions), history, lastN);
 }
 
-Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN) {
-  const ConditionMasks masks = conditionMasks(conditions);
+Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optional<int> lastN) {
   Backtest r;
-  r.nothingTakesPart = masks.nothingTakesPart;
-  r.survivors = masks.survivors;
-  r.survivorCount = static_cast<int>(masks.survivors.count());
+  r.nothingTakesPart = a.levelCount == 0;
+  r.survivors = a.survivors;
+  r.survivorCount = static_cast<int>(a.survivors.count());
+  std::array<std::optional<int>, kCandidateCount> removedBy;
+  for (int n = 0; n < kCandidateCount; ++n) removedBy[static_cast<std::size_t>(n)] = removedByLevel(a, n);
+  std::array<bool, kAllRows.size()> takesPart{};
+  for (std::size_t i = 0; i < kAllRows.size(); ++i) takesPart[i] = a.rows[i].idle == RowIdle::None;
 
   std::size_t first = 0;
   if (lastN && *lastN >= 0 && static_cast<std::size_t>(*lastN) < history.size())
@@ -30,23 +31,24 @@ Backtest backtest(const Conditions& conditions, std::span<const Draw> history, s
   std::array<int, kAllRows.size()> removed{};
   for (const Draw& d : tested) {
     const auto n = static_cast<std::size_t>(d.number);
-    BacktestDraw row{d.issue, d.digits, d.number, masks.survivors[n], masks.removedBy[n]};
+    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n], removedBy[n]};
     r.keptCount += row.kept;
-    for (std::size_t i = 0; i < kAllRows.size(); ++i) removed[i] += masks.rowTakesPart[i] && !masks.rowKeeps[i][n];
+    for (std::size_t i = 0; i < kAllRows.size(); ++i) removed[i] += takesPart[i] && !a.rows[i].keeps[n];
     r.draws.push_back(std::move(row));
   }
   r.keptRate = r.drawCount ? static_cast<double>(r.keptCount) / r.drawCount : 0.0;
   for (std::size_t i = 0; i < kAllRows.size(); ++i) {
-    if (masks.rowTakesPart[i]) r.rows.push_back({kAllRows[i], removed[i]});
+    if (takesPart[i]) r.rows.push_back({kAllRows[i], removed[i]});
   }
   std::stable_sort(r.rows.begin(), r.rows.end(),
-                   [](const RowRemovals& a, const RowRemovals& b) { return a.removed > b.removed; });
+                   [](const RowRemovals& x, const RowRemovals& y) { return x.removed > y.removed; });
   return r;
 }
 
 int rowsTakingPart(const Conditions& conditions) {
-  const ConditionMasks masks = conditionMasks(conditions);
-  return static_cast<int>(std::count(masks.rowTakesPart.begin(), masks.rowTakesPart.end(), true));
+  const Analysis a = analyse(conditions);
+  return static_cast<int>(
+      std::count_if(a.rows.begin(), a.rows.end(), [](const RowAnalysis& r) { return r.idle == RowIdle::None; }));
 }
 
 }  // namespace twostar
