@@ -148,8 +148,8 @@ bool allHaveIssues(const std::vector<Draw>& draws) {
 
 void sortIfNumbered(std::vector<Draw>& draws) {
   if (!allHaveIssues(draws)) return;
-  std::stable_sort(draws.begin(), draws.end(),
-                   [](const Draw& a, const Draw& b) { return compareIssues(a.issue, b.issue) < 0; });
+  const auto before = [](const Draw& a, const Draw& b) { return compareIssues(a.issue, b.issue) < 0; };
+  if (!std::is_sorted(draws.begin(), draws.end(), before)) std::stable_sort(draws.begin(), draws.end(), before);
 }
 
 // Adds `d` to `out`, replacing the draw of the same 期号; returns true when it replaced one.
