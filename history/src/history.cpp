@@ -91,6 +91,8 @@ bool digitTokens(std::string_view line, std::vector<std::string>& tokens) {
   return anything;
 }
 
+constexpr std::string_view kNotUtf8 = "not UTF-8 text (save the file as UTF-8)";
+
 std::string digitRange() {
   return std::to_string(kMinDrawDigits) + " to " + std::to_string(kMaxDrawDigits);
 }
@@ -188,9 +190,31 @@ std::string numberText(int number) {
   return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
 }
 
+bool isValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size() || c < 0xC2 || c > 0xF4) return false;
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+      return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
 LineParse parseHistoryLine(std::string_view line) {
   std::vector<std::string> tokens;
   if (!digitTokens(line, tokens)) return {};
+  if (!isValidUtf8(line)) return {std::nullopt, std::string(kNotUtf8)};
   return readTokens(tokens);
 }
 
@@ -233,7 +257,8 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
       return r;
     }
     if (!digitTokens(line, tokens)) continue;
-    LineParse lp = readTokens(tokens);
+    // Text in another encoding could hide a 期号 or a date: such lines are not read.
+    LineParse lp = isValidUtf8(line) ? readTokens(tokens) : LineParse{std::nullopt, std::string(kNotUtf8)};
     const bool first = !seenNonBlank;
     seenNonBlank = true;
     if (lp.draw) {
@@ -259,24 +284,12 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     return r;
   }
 
-  // Newest first: the first 期号 is above the last.
-  const auto firstNumbered = std::find_if(read.begin(), read.end(), [](const Draw& d) { return !d.issue.empty(); });
-  const auto lastNumbered = std::find_if(read.rbegin(), read.rend(), [](const Draw& d) { return !d.issue.empty(); });
-  if (firstNumbered != read.end() && compareIssues(firstNumbered->issue, lastNumbered->issue) > 0) {
-    std::reverse(read.begin(), read.end());
-    r.reversed = true;
-  }
   // Repeated 期号: the later line in the file wins.
   std::unordered_map<std::string_view, std::size_t> byIssue;
   byIssue.reserve(read.size());
   r.draws.reserve(read.size());
-  if (r.reversed) {
-    // Replace in file order: walk the turned list from its end.
-    for (auto it = read.rbegin(); it != read.rend(); ++it) r.replacedCount += addDraw(r.draws, byIssue, std::move(*it));
-    std::reverse(r.draws.begin(), r.draws.end());
-  } else {
-    for (Draw& d : read) r.replacedCount += addDraw(r.draws, byIssue, std::move(d));
-  }
+  for (Draw& d : read) r.replacedCount += addDraw(r.draws, byIssue, std::move(d));
+  r.reversed = allHaveIssues(r.draws) && compareIssues(r.draws.front().issue, r.draws.back().issue) > 0;
   sortIfNumbered(r.draws);
   return r;
 }
@@ -302,8 +315,14 @@ std::string exportHistory(std::span<const Draw> draws) {
     if (!d.issue.empty()) {
       out += d.issue;
       out += ' ';
+      out += d.digits;
+    } else {
+      // Single digits: a run of six or seven alone would read as a 期号.
+      for (std::size_t i = 0; i < d.digits.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += d.digits[i];
+      }
     }
-    out += d.digits;
     out += '\n';
   }
   return out;

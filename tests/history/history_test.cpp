@@ -62,6 +62,9 @@ TEST(HistoryLine, RefusesWithAReason) {
       {"abc", "no draw"},
       {"2026123 2026-01-01", "without a draw"},
       {"123456789012345678901 358", "期号 of 21 digits"},
+      // "2026123期 358" in GBK: the 期号 must not be lost.
+      {"2026123\xC6\xDA 358", "not UTF-8"},
+      {"2026123 358 \xED\xA0\x80", "not UTF-8"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
@@ -96,6 +99,17 @@ TEST(History, HeaderCrlfBomAndErrorsWithLineNumbers) {
   EXPECT_EQ(p.errorCount, 2u);
 }
 
+TEST(History, AHeaderInAnotherEncodingIsPassedOver) {
+  const HistoryParse p = parseHistory("\xC6\xDA\xBA\xC5,\xBA\xC5\xC2\xEB\n2026001,358\n2026002\xC6\xDA,123\n");
+  EXPECT_TRUE(p.headerSkipped);
+  ASSERT_EQ(p.draws.size(), 1u);
+  ASSERT_EQ(p.errors.size(), 1u);
+  EXPECT_EQ(p.errors[0].line, 3u);
+  EXPECT_TRUE(isValidUtf8("期号 ２"));
+  EXPECT_FALSE(isValidUtf8("\xC0\xAF"));
+  EXPECT_FALSE(isValidUtf8("\xE6\x9C"));
+}
+
 TEST(History, OnlyTheFirstLineIsAHeaderCandidate) {
   const HistoryParse p = parseHistory("2026001 123\nperiod,date,num1,num2,num3\n");
   EXPECT_FALSE(p.headerSkipped);
@@ -118,10 +132,10 @@ TEST(History, NewestFirstIsTurnedRoundAndSortedByIssue) {
   const HistoryParse q = parseHistory("3 111\n1 222\n2 333\n4 444\n");
   EXPECT_FALSE(q.reversed);
   EXPECT_EQ(issues(q.draws), (std::vector<std::string>{"1", "2", "3", "4"}));
-  // Not every line has a 期号: turned round, not sorted.
+  // Not every line has a 期号: the lines' order is kept.
   const HistoryParse m = parseHistory("3 333\n222\n1 111\n");
-  EXPECT_TRUE(m.reversed);
-  EXPECT_EQ(issues(m.draws), (std::vector<std::string>{"1", "", "3"}));
+  EXPECT_FALSE(m.reversed);
+  EXPECT_EQ(issues(m.draws), (std::vector<std::string>{"3", "", "1"}));
 }
 
 TEST(History, WithoutIssuesTheLineOrderIsKept) {
@@ -136,7 +150,7 @@ TEST(History, ARepeatedIssueReplacesTheEarlierDraw) {
   EXPECT_EQ(p.replacedCount, 1u);
   ASSERT_EQ(p.draws.size(), 2u);
   EXPECT_EQ(p.draws[0].digits, "999");
-  // Leading zeros do not make another 期号; newest first, the later line still wins.
+  // Leading zeros do not make another 期号; newest first too, the later line wins.
   p = parseHistory("05 555\n04 444\n004 123\n");
   EXPECT_EQ(p.replacedCount, 1u);
   ASSERT_EQ(p.draws.size(), 2u);
@@ -200,8 +214,8 @@ TEST(History, ExportReadsBackUnchanged) {
   const std::string text = exportHistory(p.draws);
   EXPECT_EQ(text, "04001 073\n04002 12345\n2004003 90\n");
   EXPECT_EQ(parseHistory(text).draws, p.draws);
-  const std::vector<Draw> plain = parseHistory("073\n905\n").draws;
-  EXPECT_EQ(exportHistory(plain), "073\n905\n");
+  const std::vector<Draw> plain = parseHistory("073\n9 0 5 1 2 3 4\n").draws;
+  EXPECT_EQ(exportHistory(plain), "0 7 3\n9 0 5 1 2 3 4\n");
   EXPECT_EQ(parseHistory(exportHistory(plain)).draws, plain);
 }
 

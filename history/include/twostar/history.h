@@ -15,15 +15,17 @@
 //     with its reason ("71,0,7" mixes a longer number with single digits);
 //   - a line holding only one run of more than 5 digits is refused as a 期号
 //     without a draw.
-// The first non-blank line is a header when no draw can be read from it. Blank
+// A line that is not UTF-8 text is not read (in another encoding a 期号 or a
+// date could pass for something else). The first non-blank line is a header when no draw can be read from it. Blank
 // lines are passed over; every other line that cannot be read is listed with
 // its 1-based line number and the reason, and every good line is kept.
 //
-// Order. A history runs oldest first. A file whose 期号 fall from its first to
-// its last draw is read newest first and turned round. When every draw has a
-// 期号 the history is sorted by 期号 (as a number, so "04001" < "25190", and the
-// text is kept with its leading zeros); otherwise the order of the lines is kept.
-// A repeated 期号 replaces the earlier draw, within a file and when merging.
+// Order. A history runs oldest first. When every draw has a 期号 the history
+// is sorted by 期号 (as a number, so "04001" < "25190", and the text is kept
+// with its leading zeros), so a file that runs newest first is turned round;
+// otherwise the order of the lines is kept. A repeated 期号 replaces the
+// earlier draw: within a text the later line wins, and when merging the
+// incoming draw.
 //
 // Limits. Text longer than kMaxHistoryBytes is refused unread, as is text that
 // holds a NUL byte or starts with a UTF-16 byte order mark (not text, or not
@@ -71,7 +73,7 @@ struct HistoryParse {
   std::size_t errorCount = 0;     // all unreadable lines
   std::size_t replacedCount = 0;  // lines replaced by a later line with the same 期号
   bool headerSkipped = false;
-  bool reversed = false;          // the text ran newest first
+  bool reversed = false;          // every draw had a 期号 and the text ran newest first
   std::string refusal;            // set when the whole text is refused; draws is then empty
 
   bool refused() const { return !refusal.empty(); }
@@ -99,13 +101,16 @@ LineParse parseHistoryLine(std::string_view line);
 std::vector<Draw> mergeHistory(std::span<const Draw> kept, std::span<const Draw> incoming,
                                std::size_t* replaced = nullptr);
 
-// The plain form: one draw a line, "期号 digits" (or the digits alone), LF,
-// oldest first. parseHistory reads it back unchanged.
+// The plain form: one draw a line, "期号 digits" ("2026123 358"), or the digits
+// separated by blanks for a draw without 期号 ("3 5 8"), LF, oldest first.
+// parseHistory reads it back unchanged.
 std::string exportHistory(std::span<const Draw> draws);
 
 // Checks what a store may keep: valid draws, no repeated 期号. Returns the
 // reason when not.
 std::optional<std::string> historyProblem(std::span<const Draw> draws);
+
+bool isValidUtf8(std::string_view text);
 
 // Compares two 期号 as numbers (leading zeros ignored): <0, 0 or >0.
 int compareIssues(std::string_view a, std::string_view b);
