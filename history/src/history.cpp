@@ -151,7 +151,15 @@ bool allHaveIssues(const std::vector<Draw>& draws) {
 void sortIfNumbered(std::vector<Draw>& draws) {
   if (!allHaveIssues(draws)) return;
   const auto before = [](const Draw& a, const Draw& b) { return compareIssues(a.issue, b.issue) < 0; };
-  if (!std::is_sorted(draws.begin(), draws.end(), before)) std::stable_sort(draws.begin(), draws.end(), before);
+  if (std::is_sorted(draws.begin(), draws.end(), before)) return;
+  // Newest first throughout: turning round keeps it stable.
+  const auto after = [&](const Draw& a, const Draw& b) { return before(b, a); };
+  if (std::adjacent_find(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) { return !after(a, b); }) ==
+      draws.end()) {
+    std::reverse(draws.begin(), draws.end());
+    return;
+  }
+  std::stable_sort(draws.begin(), draws.end(), before);
 }
 
 // Adds `d` to `out`, replacing the draw of the same 期号; returns true when it replaced one.
