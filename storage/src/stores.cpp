@@ -17,19 +17,6 @@ namespace {
 
 constexpr std::string_view kSetExtension = ".json";
 
-bool validUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size() || (len == 2 && c < 0xC2)) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 // CON, PRN, AUX, NUL, COM0..9 and LPT0..9, in any case, alone or before a dot.
 bool reservedOnWindows(std::string_view name) {
   std::string base(name.substr(0, name.find('.')));
@@ -89,7 +76,7 @@ std::optional<std::string> ConditionSetStore::nameProblem(std::string_view name)
   if (name.find_first_not_of(' ') == std::string_view::npos) return "the name is empty";
   if (name.size() > kMaxSetNameBytes)
     return "the name is longer than " + std::to_string(kMaxSetNameBytes) + " bytes";
-  if (!validUtf8(name)) return "the name is not UTF-8 text";
+  if (!isValidUtf8(name)) return "the name is not UTF-8 text";
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
     return "the name holds a control character";
   return std::nullopt;
@@ -225,8 +212,12 @@ HistoryParse HistoryStore::load() const {
 
 Outcome HistoryStore::replace(std::span<const Draw> draws) {
   if (const auto problem = historyProblem(draws)) return {"the history is not kept: " + *problem};
+  const std::string text = exportHistory(draws);
+  // What could not be read back is not kept.
+  if (text.size() > kMaxHistoryBytes)
+    return {"the history is not kept: it would be larger than " + std::to_string(kMaxHistoryBytes >> 20) + " MiB"};
   if (Outcome made = makeFolder(folder_); !made.ok()) return made;
-  return atomicWriteFile(file(), exportHistory(draws));
+  return atomicWriteFile(file(), text);
 }
 
 Outcome HistoryStore::exportTo(const fs::path& target) const {

@@ -220,6 +220,16 @@ TEST_F(Storage, HistoryIsNeverReplacedByAnInvalidOneOrMergedIntoAnUnreadableOne)
   EXPECT_NE(store.replace(bad).error.find("appears twice"), std::string::npos);
   EXPECT_EQ(slurp(store.file()), "1 123\n");
 
+  // Nor by one too large to be read back.
+  const std::string issuePrefix(13, '9');
+  std::vector<Draw> huge;
+  for (int i = 0; huge.size() * 22 <= kMaxHistoryBytes; ++i) huge.push_back(*makeDraw(issuePrefix + std::to_string(1000000 + i), "1234567"));
+  EXPECT_NE(store.replace(huge).error.find("larger than 32 MiB"), std::string::npos);
+  huge.resize(huge.size() / 2);
+  EXPECT_TRUE(store.replace(huge).ok());
+  EXPECT_EQ(store.load().draws.size(), huge.size());
+  ASSERT_TRUE(store.replace(parseHistory("1 123\n").draws).ok());
+
   // A kept file that cannot be read is not written over by a merge.
   spill(store.file(), std::string("\0\1garbage", 9));
   EXPECT_TRUE(store.load().refused());
