@@ -211,11 +211,11 @@ HistoryParse HistoryStore::load() const {
 }
 
 Outcome HistoryStore::replace(std::span<const Draw> draws) {
-  if (const auto problem = historyProblem(draws)) return {"the history is not kept: " + *problem};
   const std::string text = exportHistory(draws);
   // What could not be read back is not kept.
   if (text.size() > kMaxHistoryBytes)
     return {"the history is not kept: it would be larger than " + std::to_string(kMaxHistoryBytes >> 20) + " MiB"};
+  if (const auto problem = historyProblem(draws)) return {"the history is not kept: " + *problem};
   if (Outcome made = makeFolder(folder_); !made.ok()) return made;
   return atomicWriteFile(file(), text);
 }

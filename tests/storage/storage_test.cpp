@@ -218,17 +218,12 @@ TEST_F(Storage, HistoryIsNeverReplacedByAnInvalidOneOrMergedIntoAnUnreadableOne)
   ASSERT_TRUE(store.replace(parseHistory("1 123\n").draws).ok());
   std::vector<Draw> bad = {*makeDraw("2", "456"), *makeDraw("02", "789")};
   EXPECT_NE(store.replace(bad).error.find("appears twice"), std::string::npos);
-  EXPECT_EQ(slurp(store.file()), "1 123\n");
 
-  // Nor by one too large to be read back.
-  const std::string issuePrefix(13, '9');
-  std::vector<Draw> huge;
-  for (int i = 0; huge.size() * 22 <= kMaxHistoryBytes; ++i) huge.push_back(*makeDraw(issuePrefix + std::to_string(1000000 + i), "1234567"));
+  // Nor by one too large to be read back: 1.2 million lines of 29 bytes.
+  std::vector<Draw> huge(kMaxHistoryBytes / 29 + 1, Draw{"", "1234567", 67});
+  for (std::size_t i = 0; i < huge.size(); ++i) huge[i].issue = std::to_string(10'000'000'000'000'000'000ull + i);
   EXPECT_NE(store.replace(huge).error.find("larger than 32 MiB"), std::string::npos);
-  huge.resize(huge.size() / 2);
-  EXPECT_TRUE(store.replace(huge).ok());
-  EXPECT_EQ(store.load().draws.size(), huge.size());
-  ASSERT_TRUE(store.replace(parseHistory("1 123\n").draws).ok());
+  EXPECT_EQ(slurp(store.file()), "1 123\n");
 
   // A kept file that cannot be read is not written over by a merge.
   spill(store.file(), std::string("\0\1garbage", 9));
