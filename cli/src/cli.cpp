@@ -3,13 +3,14 @@
 
 #include "twostar/cli/cli.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,7 @@ void printUsage(std::ostream& out) {
          "input) and prints two lines: the surviving numbers separated by single blanks\n"
          "(an empty line when none survive) and the count caption (\"共19注\", \"共0注\" or\n"
          "\"0条件参与缩水\"). With --json it prints {\"numbersText\": ..., \"countCaption\": ...}.\n"
+         "A condition file larger than 1 GiB is refused.\n"
          "Exit status: 0 after a run; 2 for a refused file or bad arguments.\n\n"
       << conditionFileKeysHelp();
 }
@@ -50,12 +52,12 @@ int runFilterCommand(const Args& args, Io& io) {
   }
   if (!path) return refuse(io, "no condition file given (see --help)");
 
-  const std::optional<Conditions> conditions = readConditions(*path, io);
+  std::optional<Conditions> conditions = readConditions(*path, io);
   if (!conditions) return kRefused;
 
   EngineData engine;
   buildCandidatePool(engine);
-  PlainInputs inputs(*conditions);
+  PlainInputs inputs(std::move(*conditions));  // a kill list may be huge: not copied
   const FilterResult result = runFilter(engine, inputs);
   if (asJson) {
     // The documented layout: one line, a blank after each colon and comma.
@@ -74,29 +76,64 @@ std::string jsonText(std::string_view text) {
 }
 
 int refuse(Io& io, std::string_view message) {
-  io.err << "twostar-cli: " << message << "\n";
+  io.err << "twostar-cli: " << printableExcerpt(message, 1000) << "\n";
   return kRefused;
 }
 
-std::optional<std::string> readInput(const std::string& path, Io& io) {
+namespace {
+
+std::string sizeText(std::uint64_t bytes) {
+  if (bytes % (1 << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Appends what `in` holds to `text`, stopping once it is longer than `limit`.
+// Whole chunks are appended, so a `text` reserved for the file never grows.
+bool readAtMost(std::istream& in, std::string& text, std::uint64_t limit) {
+  constexpr std::uint64_t kChunk = 1 << 20;
+  std::vector<char> chunk(kChunk);
+  while (text.size() <= limit) {
+    const auto want = static_cast<std::streamsize>(std::min(kChunk, limit + 1 - text.size()));
+    in.read(chunk.data(), want);
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.gcount() < want) break;
+  }
+  return !in.bad();
+}
+
+}  // namespace
+
+std::optional<std::string> readInput(const std::string& path, Io& io, std::uint64_t limit) {
   std::string text;
   bool ok = false;
   if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
-    ok = !io.in.bad();
+    ok = readAtMost(io.in, text, limit);
   } else {
     // UTF-8 names reach the system as they are meant on every platform.
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      text = std::move(buffer).str();
-      ok = !in.bad();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::is_regular_file(status)) {
+      const std::uintmax_t size = std::filesystem::file_size(file, error);
+      if (!error && size > limit) {
+        refuse(io, path + ": is larger than " + sizeText(limit) + "; refused");
+        return std::nullopt;
+      }
+      if (!error) text.reserve(static_cast<std::size_t>(size) + 1);
+    }
+    // A directory opens as a stream on some systems but never reads.
+    if (!error && !std::filesystem::is_directory(status)) {
+      std::ifstream in(file, std::ios::binary);
+      ok = in && readAtMost(in, text, limit);
     }
   }
   if (!ok) {
     refuse(io, path + ": cannot be read");
+    return std::nullopt;
+  }
+  if (text.size() > limit) {
+    refuse(io, path + ": is larger than " + sizeText(limit) + "; refused");
     return std::nullopt;
   }
   return text;
