@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+#include "line_box.h"
 #include "list_edit.h"
 #include "panel_description.h"
 #include "twostar/fill.h"
@@ -50,9 +51,7 @@ QWidget* createControl(const panel::ControlEntry& e, QWidget* parent) {
       return l;
     }
     case Kind::Edit: {
-      auto* edit = new QLineEdit(e.caption, parent);
-      edit->setMaxLength(std::numeric_limits<int>::max());
-      return edit;
+      return new LineBox(e.caption, parent);
     }
     case Kind::MultiLineEdit: {
       auto* edit = new ListEdit(e.caption, parent);

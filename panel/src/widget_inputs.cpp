@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "line_box.h"
 #include "twostar/panel/panel_window.h"
 
 namespace twostar {
@@ -99,7 +99,7 @@ bool WidgetInputs::keepTicked(RowRef row) { return stopped_ || checked(keepButto
 std::string WidgetInputs::text(RowRef row) {
   if (stopped_) return {};
   QWidget* w = panel_.control(editBoxName(row));
-  if (auto* line = qobject_cast<QLineEdit*>(w)) return utf8(line->text());
+  if (auto* line = qobject_cast<LineBox*>(w)) return line->utf8Text();
   if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return utf8Lines(*multi);
   return {};
 }

@@ -102,7 +102,7 @@ class PanelTest : public QObject {
     QVERIFY(!d.get<QCheckBox>("选择框胆组出零个5")->isChecked());
     QVERIFY(d.get<QCheckBox>("选择框重复算一个_胆合跨积")->isChecked());
     QVERIFY(d.get<QRadioButton>("单选框留型态质合")->isChecked());
-    QVERIFY(qobject_cast<QLineEdit*>(d.get("编辑框跨度")));
+    QVERIFY(d.get("编辑框跨度")->inherits("twostar::LineBox"));
     for (const char* multi : {"编辑框和值", "编辑框二码", "编辑框缩水结果"}) {
       auto* edit = qobject_cast<QPlainTextEdit*>(d.get(multi));
       QVERIFY(edit);
@@ -222,7 +222,7 @@ class PanelTest : public QObject {
     QVERIFY(seenRunning);
     QCOMPARE(finished, 1);
     QVERIFY(d.get("按钮做号")->isEnabled());
-    QCOMPARE(d.get<QLineEdit>("编辑框和尾")->text(), QString("0123456789"));
+    QCOMPARE(d.get<QPlainTextEdit>("编辑框和尾")->toPlainText(), QString("0123456789"));
     QCOMPARE(d.countCaption(), QString("共0注"));
   }
 
