@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "line_box.h"
 #include "panel_driver.h"
 #include "random_panel.h"
 #include "twostar/fill.h"
@@ -204,6 +205,37 @@ class PanelTest : public QObject {
   // With events processed at every yield, a click queued before the run lands
   // at its first yield: the generate button is disabled then, and a fill
   // takes effect for the rows evaluated after it.
+  // A single-line box keeps one line whatever comes in, and its display
+  // segments never show in what is read or copied from it.
+  void singleLineBoxesKeepOneLine() {
+    test::PanelDriver d(freshPanel());
+    auto* box = qobject_cast<LineBox*>(d.get("编辑框胆组1"));
+    QVERIFY(box);
+    QString run;
+    for (int i = 0; i < 2 * LineBox::kSegment + 500; ++i) run += QChar('0' + i % 10);
+    box->setFocus();
+    QGuiApplication::clipboard()->setText("1\n2\r\n" + run);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(!enter.isAccepted());  // left to the panel: no line break
+    QTest::keyClicks(box, "5");
+    const QString expected = "1 2  " + run + "5";
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(box->utf8Text(), expected.toStdString());
+    QVERIFY(box->document()->blockCount() > 2);  // the paste was cut into segments
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    box->setText("3\n4");
+    QCOMPARE(box->text(), QString("3 4"));
+    QTest::keyClick(box, Qt::Key_Tab);  // moves the focus on, inserts nothing
+    QCOMPARE(box->text(), QString("3 4"));
+    // The engine reads what the box holds.
+    d.click("按钮做号");
+    QCOMPARE(d.countCaption(), QString("共36注"));
+  }
+
   void otherButtonsWorkDuringARun() {
     test::PanelDriver d(freshPanel());
     panel_->setYieldInterval(0);
