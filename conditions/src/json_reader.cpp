@@ -15,6 +15,7 @@ using nlohmann::json;
 
 constexpr std::size_t kKeyExcerpt = 40;
 constexpr std::size_t kFoundExcerpt = 16;
+constexpr std::size_t kPathExcerpt = 160;
 
 struct Failure {
   ReadError error;
@@ -35,7 +36,7 @@ class Reader {
  private:
   [[noreturn]] void fail(std::string problem) { throw Failure{{true, "", std::move(problem)}, pos_}; }
   [[noreturn]] void refuse(const std::string& path, std::string problem) {
-    throw Failure{{false, path.empty() ? "(top level)" : path, std::move(problem)}, pos_};
+    throw Failure{{false, path.empty() ? "(top level)" : printableExcerpt(path, kPathExcerpt), std::move(problem)}, pos_};
   }
 
   // What stands at the current position, quoted and short.

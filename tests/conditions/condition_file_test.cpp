@@ -160,6 +160,12 @@ TEST(ConditionFile, ErrorTextsAreShortSafeLines) {
       {"{\"shape\": {\"sum\": {\"text\": \"" + hundredMiB, ""},
       {"{\"shape\": " + hundredMiB + "x}", ""},
       {"{}\n\n\x1b[31m", ""},
+      {[] {
+         std::string deep;  // duplicate keys deep under long ones
+         for (int i = 0; i < 12; ++i) deep += "{\"" + std::string(100, 'a' + i) + "\": ";
+         return deep + "{\"x\": 1, \"x\": 2}";
+       }(),
+       ""},
   };
   for (const auto& c : cases) {
     const std::string shown = testing::PrintToString(c.json.substr(0, 60));
