@@ -88,52 +88,67 @@ std::string sizeText(std::uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-// Appends what `in` holds to `text`, stopping once it is longer than `limit`.
-// Whole chunks are appended, so a `text` reserved for the file never grows.
-bool readAtMost(std::istream& in, std::string& text, std::uint64_t limit) {
+enum class Read { Ok, Failed, TooLarge };
+
+// Reads what `in` holds into `text`, or stops once more than `limit` bytes
+// have come. Taken in chunks and joined once, so that a text of unknown
+// length is never copied while it grows (a doubling string peaks at about
+// twice its size) and a refused one is never joined.
+Read readAtMost(std::istream& in, std::string& text, std::uint64_t limit) {
   constexpr std::uint64_t kChunk = 1 << 20;
-  std::vector<char> chunk(kChunk);
-  while (text.size() <= limit) {
-    const auto want = static_cast<std::streamsize>(std::min(kChunk, limit + 1 - text.size()));
-    in.read(chunk.data(), want);
-    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.gcount() < want) break;
+  std::vector<std::string> chunks;
+  std::uint64_t total = 0;
+  while (total <= limit) {
+    const auto want = static_cast<std::size_t>(std::min(kChunk, limit + 1 - total));
+    std::string chunk(want, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(want));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    if (got > 0) {
+      chunk.resize(got);
+      chunks.push_back(std::move(chunk));
+    }
+    if (got < want) break;
   }
-  return !in.bad();
+  if (in.bad()) return Read::Failed;
+  if (total > limit) return Read::TooLarge;
+  text.reserve(static_cast<std::size_t>(total));
+  for (std::string& chunk : chunks) {
+    text += chunk;
+    std::string().swap(chunk);  // freed as soon as it is copied
+  }
+  return Read::Ok;
 }
 
 }  // namespace
 
 std::optional<std::string> readInput(const std::string& path, Io& io, std::uint64_t limit) {
+  const std::string tooLarge = path + ": is larger than " + sizeText(limit) + "; refused";
   std::string text;
-  bool ok = false;
+  Read read = Read::Failed;
   if (path == "-") {
-    ok = readAtMost(io.in, text, limit);
+    read = readAtMost(io.in, text, limit);
   } else {
     // UTF-8 names reach the system as they are meant on every platform.
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (std::filesystem::is_regular_file(status)) {
-      const std::uintmax_t size = std::filesystem::file_size(file, error);
-      if (!error && size > limit) {
-        refuse(io, path + ": is larger than " + sizeText(limit) + "; refused");
-        return std::nullopt;
-      }
-      if (!error) text.reserve(static_cast<std::size_t>(size) + 1);
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, error) > limit && !error) {
+      refuse(io, tooLarge);  // by its size, unread
+      return std::nullopt;
     }
     // A directory opens as a stream on some systems but never reads.
-    if (!error && !std::filesystem::is_directory(status)) {
+    if (!std::filesystem::is_directory(status)) {
       std::ifstream in(file, std::ios::binary);
-      ok = in && readAtMost(in, text, limit);
+      if (in) read = readAtMost(in, text, limit);
     }
   }
-  if (!ok) {
-    refuse(io, path + ": cannot be read");
+  if (read == Read::TooLarge) {
+    refuse(io, tooLarge);
     return std::nullopt;
   }
-  if (text.size() > limit) {
-    refuse(io, path + ": is larger than " + sizeText(limit) + "; refused");
+  if (read == Read::Failed) {
+    refuse(io, path + ": cannot be read");
     return std::nullopt;
   }
   return text;
