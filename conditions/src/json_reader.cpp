@@ -199,9 +199,20 @@ class Reader {
   // length is all the memory it takes.
   void string(std::string& out) {
     ++pos_;  // '"'
+    // The closing quote: the first one not escaped by an odd run of backslashes.
     std::size_t end = pos_;
-    while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
-    out.reserve(std::min(end, text_.size()) - pos_);
+    for (;;) {
+      end = text_.find('"', end);
+      if (end == std::string_view::npos) {
+        end = text_.size();
+        break;
+      }
+      std::size_t backslashes = 0;
+      while (end - backslashes > pos_ && text_[end - backslashes - 1] == '\\') ++backslashes;
+      if (backslashes % 2 == 0) break;
+      ++end;
+    }
+    out.reserve(end - pos_);
     for (;;) {
       // The plain ASCII run up to the next byte that needs a look.
       std::size_t run = pos_;
