@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_reader.h"
+
 namespace twostar {
 
 namespace {
@@ -15,28 +17,24 @@ struct Refused {
   std::string problem;
 };
 
-std::string join(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
 // A JSON object whose keys must all be among `known`.
 class ObjectReader {
  public:
-  ObjectReader(const json& value, std::string path, std::initializer_list<std::string_view> known)
+  ObjectReader(json& value, std::string path, std::initializer_list<std::string_view> known)
       : value_(value), path_(std::move(path)) {
     if (!value_.is_object()) throw Refused{path_, "must be an object"};
     for (const auto& item : value_.items()) {
       bool listed = false;
       for (std::string_view k : known) listed = listed || item.key() == k;
-      if (!listed) throw Refused{join(path_, item.key()), "is not a known key"};
+      if (!listed) throw Refused{json_reader::joinKey(path_, item.key()), "is not a known key"};
     }
   }
 
-  const json* find(std::string_view key) const {
+  json* find(std::string_view key) const {
     auto it = value_.find(key);
     return it == value_.end() ? nullptr : &*it;
   }
-  std::string pathOf(std::string_view key) const { return join(path_, key); }
+  std::string pathOf(std::string_view key) const { return json_reader::joinKey(path_, key); }
 
   void readBool(std::string_view key, bool& out) const {
     if (const json* v = find(key)) {
@@ -46,9 +44,9 @@ class ObjectReader {
   }
 
   void readText(std::string_view key, std::string& out) const {
-    if (const json* v = find(key)) {
+    if (json* v = find(key)) {
       if (!v->is_string()) throw Refused{pathOf(key), "must be a string"};
-      out = v->get<std::string>();
+      out = std::move(v->get_ref<std::string&>());  // a kill list may be huge: moved, not copied
     }
   }
 
@@ -85,13 +83,13 @@ class ObjectReader {
   }
 
  private:
-  const json& value_;
+  json& value_;
   std::string path_;
 };
 
 template <typename Row, std::size_t N>
 void readDanRows(const ObjectReader& group, std::array<Row, N>& rows) {
-  const json* list = group.find("rows");
+  json* list = group.find("rows");
   if (!list) return;
   const std::string path = group.pathOf("rows");
   if (!list->is_array()) throw Refused{path, "must be an array of row objects"};
@@ -107,7 +105,7 @@ void readDanRows(const ObjectReader& group, std::array<Row, N>& rows) {
 }
 
 void readPositionRow(const ObjectReader& group, std::string_view key, PositionDigitRow& row) {
-  const json* v = group.find(key);
+  json* v = group.find(key);
   if (!v) return;
   const ObjectReader r(*v, group.pathOf(key), {"digitBoxes", "mode", "tolerant"});
   r.readBools("digitBoxes", row.digitBoxes);
@@ -116,7 +114,7 @@ void readPositionRow(const ObjectReader& group, std::string_view key, PositionDi
 }
 
 void readPatternRow(const ObjectReader& group, std::string_view key, PatternRow& row) {
-  const json* v = group.find(key);
+  json* v = group.find(key);
   if (!v) return;
   const ObjectReader r(*v, group.pathOf(key), {"boxes", "mode", "tolerant"});
   r.readBools("boxes", row.boxes);
@@ -125,7 +123,7 @@ void readPatternRow(const ObjectReader& group, std::string_view key, PatternRow&
 }
 
 void readKillList(const ObjectReader& group, std::string_view key, KillListRow& row) {
-  const json* v = group.find(key);
+  json* v = group.find(key);
   if (!v) return;
   const ObjectReader r(*v, group.pathOf(key), {"text", "tolerant"});
   r.readText("text", row.text);
@@ -137,28 +135,28 @@ void readRange(const ObjectReader& group, ConditionGroup g, ToleranceRange& rang
   group.readMisses("maxMisses", maxMissesItemOf(g), range.maxMisses);
 }
 
-Conditions readConditions(const json& root) {
+Conditions readConditions(json& root) {
   Conditions c;
   const ObjectReader top(root, "", {"danGroup", "danSumSpanProduct", "positionDigits", "shape"});
-  if (const json* v = top.find("danGroup")) {
+  if (json* v = top.find("danGroup")) {
     const ObjectReader g(*v, "danGroup", {"rows", "countRepeatsOnce", "minMisses", "maxMisses"});
     readDanRows(g, c.danGroup.rows);
     g.readBool("countRepeatsOnce", c.danGroup.countRepeatsOnce);
     readRange(g, ConditionGroup::DanGroup, c.danGroup.range);
   }
-  if (const json* v = top.find("danSumSpanProduct")) {
+  if (json* v = top.find("danSumSpanProduct")) {
     const ObjectReader g(*v, "danSumSpanProduct", {"rows", "countRepeatsOnce", "minMisses", "maxMisses"});
     readDanRows(g, c.danSumSpanProduct.rows);
     g.readBool("countRepeatsOnce", c.danSumSpanProduct.countRepeatsOnce);
     readRange(g, ConditionGroup::DanSumSpanProduct, c.danSumSpanProduct.range);
   }
-  if (const json* v = top.find("positionDigits")) {
+  if (json* v = top.find("positionDigits")) {
     const ObjectReader g(*v, "positionDigits", {"tens", "units", "minMisses", "maxMisses"});
     readPositionRow(g, "tens", c.positionDigits.tens);
     readPositionRow(g, "units", c.positionDigits.units);
     readRange(g, ConditionGroup::PositionDigits, c.positionDigits.range);
   }
-  if (const json* v = top.find("shape")) {
+  if (json* v = top.find("shape")) {
     const ObjectReader g(*v, "shape",
                          {"bigSmall", "oddEven", "primeComposite", "sumTail", "span", "sum", "twoDigit", "minMisses",
                           "maxMisses"});
@@ -198,14 +196,10 @@ json killJson(const KillListRow& r) { return {{"text", r.text}, {"tolerant", r.t
 ConditionFileResult parseConditionFile(std::string_view text) {
   ConditionFileResult result;
   json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    // A syntax error, or a number too large to hold (out_of_range). nlohmann's
-    // text starts with "[json.exception.parse_error.101] "; keep what follows.
-    std::string what = e.what();
-    if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
-    result.error = {"", "is not valid UTF-8 JSON: " + what};
+  json_reader::ReadError error;
+  if (!json_reader::read(text, root, error)) {
+    result.error = error.syntax ? ConditionFileError{"", "is not valid UTF-8 JSON: " + error.problem}
+                                : ConditionFileError{error.keyPath, error.problem};
     return result;
   }
   try {
@@ -214,6 +208,62 @@ ConditionFileResult parseConditionFile(std::string_view text) {
     result.error = {r.keyPath.empty() ? "(top level)" : r.keyPath, r.problem};
   }
   return result;
+}
+
+std::string printableExcerpt(std::string_view text, std::size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  std::size_t i = 0;
+  const auto hexByte = [&](unsigned char b) {
+    shown += "\\x";
+    shown += kHex[b >> 4];
+    shown += kHex[b & 15];
+  };
+  while (i < text.size()) {
+    if (shown.size() >= maxBytes) {
+      shown += "…";
+      break;
+    }
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\n') {
+      shown += "\\n";
+    } else if (b == '\r') {
+      shown += "\\r";
+    } else if (b == '\t') {
+      shown += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      hexByte(b);
+    } else if (b < 0x80) {
+      shown += static_cast<char>(b);
+    } else {
+      // A well-formed UTF-8 sequence stays, except the C1 controls U+0080..U+009F.
+      std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+      if (n > text.size() - i) n = 0;
+      for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+      }
+      if (n >= 3) {
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
+          n = 0;
+      }
+      if (n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        hexByte(b);
+        hexByte(static_cast<unsigned char>(text[i + 1]));
+        i += 2;
+        continue;
+      }
+      if (n == 0) {
+        hexByte(b);
+      } else {
+        shown.append(text.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return shown;
 }
 
 std::string writeConditionFile(const Conditions& c) {
