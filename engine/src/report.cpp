@@ -195,6 +195,20 @@ std::optional<int> parseTypedNumber(std::string_view text) {
   return value;
 }
 
+std::optional<int> numberAt(std::string_view text, std::size_t offset) {
+  if (offset > text.size()) return std::nullopt;
+  std::size_t at = offset;
+  if (at == text.size() || !isAsciiDigit(text[at])) {
+    if (at == 0 || !isAsciiDigit(text[at - 1])) return std::nullopt;
+    --at;
+  }
+  std::size_t begin = at, end = at;
+  while (begin > 0 && isAsciiDigit(text[begin - 1])) --begin;
+  while (end < text.size() && isAsciiDigit(text[end])) ++end;
+  if (end - begin != 2) return std::nullopt;
+  return 10 * (text[begin] - '0') + (text[begin + 1] - '0');
+}
+
 NumberListReading readNumberList(std::string_view text) {
   constexpr std::size_t kSampleSize = 8;
   NumberListReading reading;

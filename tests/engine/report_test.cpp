@@ -165,6 +165,21 @@ TEST(Verdict, TypedNumbers) {
   for (const auto& c : cases) EXPECT_EQ(parseTypedNumber(c.typed), c.number) << '"' << c.typed << '"';
 }
 
+// The number a click in the result box points to.
+TEST(Verdict, NumberAtAPlaceInTheResult) {
+  const struct {
+    const char* text;
+    std::size_t offset;
+    std::optional<int> number;
+  } cases[] = {
+      {"05 15 25", 0, 5},  {"05 15 25", 1, 5},  {"05 15 25", 2, 5},  {"05 15 25", 3, 15},
+      {"05 15 25", 8, 25}, {"05 15 25", 9, std::nullopt},  {"05\n15", 3, 15}, {"", 0, std::nullopt},
+      {"  ", 1, std::nullopt}, {"123 45", 1, std::nullopt}, {"7 45", 0, std::nullopt},
+      {"共2注", 0, std::nullopt}, {"99", 2, 99},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberAt(c.text, c.offset), c.number) << '"' << c.text << "\" @" << c.offset;
+}
+
 NumberSet setOf(std::initializer_list<int> values) {
   NumberSet s;
   for (int v : values) s.set(static_cast<std::size_t>(v));

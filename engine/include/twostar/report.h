@@ -90,6 +90,11 @@ std::string verdictLine(const NumberVerdict& verdict);
 // allowed; "7" is "07". Nothing for anything else.
 std::optional<int> parseTypedNumber(std::string_view text);
 
+// The number a pointer at byte `offset` of a result text points to: the run of
+// ASCII digits that holds the byte at `offset` or ends just before it, when it
+// is two digits long ("05 15" at offset 1 or 2 is 05). Nothing elsewhere.
+std::optional<int> numberAt(std::string_view text, std::size_t offset);
+
 // ---- Base sets (大底) ------------------------------------------------------
 
 // A pasted list of numbers. The text is read as runs of ASCII digits (every
