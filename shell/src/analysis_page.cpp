@@ -36,6 +36,8 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
+  // The compact style leaves little room beside a caption; keep it whole.
+  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 16);
   return b;
 }
 
@@ -226,7 +228,13 @@ bool AnalysisPage::openSet(const QString& name) {
     return false;
   }
   panel_.core().setConditions(*loaded.conditions);
-  status(QString("已打开方案「%1」").arg(name));
+  // The boxes show full-width digits as ASCII ones, and 做号 reads what they show.
+  bool wide = false;
+  for (RowRef r : kAllRows) {
+    if (const std::string* text = rowView(*loaded.conditions, r).text) wide |= panel::hasWideDigits(*text);
+  }
+  status(QString("已打开方案「%1」").arg(name) +
+         (wide ? QString("；其中的全角数字已按半角数字填入面板") : QString()));
   refresh();
   return true;
 }

@@ -40,6 +40,8 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
+  // The compact style leaves little room beside a caption; keep it whole.
+  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 16);
   return b;
 }
 

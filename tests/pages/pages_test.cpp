@@ -133,6 +133,14 @@ FilterResult engineRun(const Conditions& c) {
   return runFilter(engine, inputs);
 }
 
+// The panel's boxes show full-width digits as ASCII ones.
+Conditions shownAs(Conditions c) {
+  for (RowRef r : kAllRows) {
+    if (std::string* text = rowView(c, r).text) *text = panel::asciiDigits(*text);
+  }
+  return c;
+}
+
 std::vector<Draw> randomHistory(std::mt19937& rng, int count) {
   std::vector<Draw> draws;
   for (int i = 0; i < count; ++i) {
@@ -184,6 +192,8 @@ class PagesTest : public QObject {
       QTest::qWait(20);
       QVERIFY(page->width() <= 918 && page->height() <= 560);
       for (auto* b : page->findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty()) continue;  // a table's corner button
+        QVERIFY2(!b->objectName().isEmpty(), qPrintable(b->text()));
         const int needed = b->fontMetrics().horizontalAdvance(b->text());
         QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
         QVERIFY2(b->width() >= needed + (qobject_cast<QPushButton*>(b) ? 8 : 18),
@@ -293,6 +303,11 @@ class PagesTest : public QObject {
     QCOMPARE(h.panel().control<QLabel>("标签注数")->text(), q(expected.countCaption));
     QVERIFY(!expected.numbersText.empty());
     QCOMPARE(h.analysis().selectedSet(), QString("手写"));
+
+    // The boxes take full-width digits as ASCII ones; opening such a file says so.
+    QVERIFY(h.analysis().importSet(h.write("in/全角.json", R"({"danGroup": {"rows": [{"danText": "３ 8"}]}})")));
+    QCOMPARE(h.panel().core().conditions().danGroup.rows[0].danText, std::string("3 8"));
+    QVERIFY(h.analysis().findChild<QLabel*>("标签方案状态")->text().contains("全角数字"));
   }
 
   // A file the reader refuses changes nothing and shows the reader's reason.
@@ -350,9 +365,9 @@ class PagesTest : public QObject {
     int risky = 0;
     for (int round = 0; round < 40; ++round) {
       const Conditions c = round == 0 ? samplePanel() : random.next();
-      h.panel().core().setConditions(c);
+      h.panel().core().setConditions(shownAs(c));
       QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮刷新报告"), Qt::LeftButton);
-      const ConditionReport report = conditionReport(analyse(c));
+      const ConditionReport report = conditionReport(analyse(shownAs(c)));
       QCOMPARE(table->rowCount(), 19);
       for (int r = 0; r < 19; ++r) {
         const ReportRow& row = report.rows[static_cast<std::size_t>(r)];
@@ -365,8 +380,10 @@ class PagesTest : public QObject {
       }
       QCOMPARE(final->text(), q(report.finalLine));
       for (const ReportLevel& l : report.levels) QVERIFY(levels->toPlainText().contains(q(l.text)));
-      QCOMPARE(h.analysis().analysis().survivors, analyse(c).survivors);
-      QCOMPARE(h.analysis().analysis().result, engineRun(c));
+      QCOMPARE(h.analysis().analysis().survivors, analyse(shownAs(c)).survivors);
+      // What the page shows is what 做号 gives.
+      h.generate();
+      QCOMPARE(q(h.analysis().analysis().result.numbersText), h.resultText());
     }
     QVERIFY(risky > 0);
 
@@ -540,12 +557,14 @@ class PagesTest : public QObject {
     FIND(summary, QLabel, &h.history(), "标签回测结果");
     test::RandomPanel random(23);
     for (int round = 0; round < 25; ++round) {
-      const Conditions c = round == 0 ? samplePanel() : random.next();
+      const Conditions c = shownAs(round == 0 ? samplePanel() : random.next());
       h.panel().core().setConditions(c);
       const std::optional<int> lastN = round % 3 == 0 ? std::optional<int>(30) : round % 3 == 1 ? std::nullopt : std::optional<int>(77);
       h.history().setLastDraws(lastN);
       QTest::mouseClick(h.history().findChild<QPushButton*>("按钮回测"), Qt::LeftButton);
-      const NumberSet survivors = readNumberList(engineRun(c).numbersText).numbers;
+      h.generate();  // the panel's own run
+      const NumberSet survivors = readNumberList(h.resultText().toStdString()).numbers;
+      QCOMPARE(h.resultText(), q(engineRun(c).numbersText));
       const std::size_t tested = lastN ? std::min<std::size_t>(*lastN, draws.size()) : draws.size();
       QCOMPARE(table->rowCount(), static_cast<int>(tested));
       int kept = 0;
