@@ -54,8 +54,8 @@ AnalysisPage::AnalysisPage(PanelWindow& panel, const QString& setsFolder, PageDi
   columns->setContentsMargins(4, 4, 4, 4);
   columns->setSpacing(4);
   auto* left = new QVBoxLayout;
-  left->addWidget(buildSets(), 3);
-  left->addWidget(buildVerdict(), 2);
+  left->addWidget(buildSets(), 2);
+  left->addWidget(buildVerdict(), 3);
   columns->addLayout(left, 27);
   columns->addWidget(buildReport(), 45);
   columns->addWidget(buildBase(), 28);
