@@ -1,6 +1,7 @@
 #include "twostar/shell/number_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -60,7 +61,7 @@ QColor NumberGrid::colourOf(double share) const {
   // Missing long is hot (red); coming often is deep blue.
   const QColor far = mode_ == Mode::Missing ? QColor(214, 48, 39) : QColor(33, 102, 172);
   const QColor near(255, 255, 255);
-  auto mix = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+  auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
   return {mix(near.red(), far.red()), mix(near.green(), far.green()), mix(near.blue(), far.blue())};
 }
 

@@ -268,18 +268,21 @@ class PagesTest : public QObject {
     QCOMPARE(h.tabs()->currentIndex(), 0);
     const Conditions sample = samplePanel();
     h.panel().core().setConditions(sample);
-    auto* edit = h.panel().control<QLineEdit>("编辑框后二胆1");
-    QWidget* focus = edit ? static_cast<QWidget*>(edit) : h.panel().control<QPushButton>("按钮做号");
-    QVERIFY(focus);
-    focus->setFocus();
+    // From a single-line box and from a list box of the panel.
+    QWidget* edit = h.panel().control("编辑框胆组1");
+    QWidget* list = h.panel().control("编辑框二码");
+    QVERIFY(edit && list);
+    edit->setFocus();
     h.answers << "快捷";
-    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.analysis().store().list().size(), std::size_t(1));
     QCOMPARE(h.analysis().store().list()[0].name, std::string("快捷"));
+    QCOMPARE(h.tabs()->currentIndex(), 0);
 
     h.panel().core().setConditions(Conditions{});
+    list->setFocus();
     h.answers << "快捷";
-    QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(h.offered, QStringList{"快捷"});
     QCOMPARE(h.panel().core().conditions(), sample);
   }
@@ -524,7 +527,9 @@ class PagesTest : public QObject {
     // Refused imports keep the history and its file: empty, binary, nothing readable.
     const QByteArray before = Harness::read(kept);
     const QByteArray binary("\x7f" "ELF\x02\x01\x00\x00garbage", 16);
-    for (const QString& path : {h.write("in/空.txt", ""), h.write("in/二进制.bin", binary), h.write("in/乱.txt", "abc\nxyz\n")}) {
+    const QString huge = h.write("in/巨大.txt", "2026009 358\n");
+    QVERIFY(QFile::resize(huge, qint64(1) << 30));  // sparse: 1 GiB without writing it
+    for (const QString& path : {h.write("in/空.txt", ""), h.write("in/二进制.bin", binary), h.write("in/乱.txt", "abc\nxyz\n"), huge}) {
       QVERIFY(h.history().importFile(path, true));
       QVERIFY(done.wait(10000));
       QCOMPARE(done.last().at(0).toBool(), false);
