@@ -240,4 +240,13 @@ std::string formatNumbers(const NumberSet& numbers, NumberLayout layout) {
   return text;
 }
 
+std::string baseSetLine(const NumberListReading& base, const NumberSet& survivors) {
+  if (base.numbers.none()) return "大底为空：面板结果不受大底限制。";
+  std::string line = "大底" + num(static_cast<int>(base.numbers.count())) + "注，面板结果" +
+                     num(static_cast<int>(survivors.count())) + "注，两者共有" +
+                     num(static_cast<int>((base.numbers & survivors).count())) + "注";
+  if (base.ignoredCount > 0) line += "（" + num(base.ignoredCount) + "处不是号码，已忽略）";
+  return line;
+}
+
 }  // namespace twostar

@@ -497,17 +497,7 @@ bool AnalysisPage::useResultAsBase() {
 void AnalysisPage::showBase() {
   const NumberListReading base = readNumberList(u(base_->toPlainText()));
   const NumberSet both = base.numbers & analysis_->survivors;
-  QString text;
-  if (base.numbers.none()) {
-    text = "大底为空：面板结果不受大底限制。";
-  } else {
-    text = QString("大底%1注，面板结果%2注，两者共有%3注")
-               .arg(base.numbers.count())
-               .arg(analysis_->survivors.count())
-               .arg(both.count());
-    if (base.ignoredCount > 0) text += QString("（%1处不是号码，已忽略）").arg(base.ignoredCount);
-  }
-  baseCount_->setText(text);
+  baseCount_->setText(q(baseSetLine(base, analysis_->survivors)));
   intersection_->setPlainText(base.numbers.none() ? QString() : q(formatNumbers(both)));
 }
 

@@ -64,9 +64,7 @@ QTableWidgetItem* cell(const QString& text, bool marked) {
   return item;
 }
 
-QString percent(int part, int whole) {
-  return whole == 0 ? QString("-") : QString::number(100.0 * part / whole, 'f', 1) + "%";
-}
+QString percent(int part, int whole) { return q(percentText(part, whole)); }
 
 }  // namespace
 
@@ -401,19 +399,7 @@ void HistoryPage::runBacktest() {
   *backtest_ = backtest(conditions, history_, lastDraws());
   const Backtest& bt = *backtest_;
 
-  if (history_.empty()) {
-    summary_->setText("还没有开奖历史：先在左边粘贴或导入。");
-  } else if (bt.nothingTakesPart) {
-    summary_->setText(what + "：没有条件参与缩水，每期都不会保留。");
-  } else {
-    summary_->setText(QString("%1回测%2期：保留%3期，淘汰%4期，保留率%5；本组条件保留%6注。")
-                          .arg(what)
-                          .arg(bt.drawCount)
-                          .arg(bt.keptCount)
-                          .arg(bt.drawCount - bt.keptCount)
-                          .arg(percent(bt.keptCount, bt.drawCount))
-                          .arg(bt.survivorCount));
-  }
+  summary_->setText(q(backtestSummary(bt, u(what), !history_.empty())));
 
   // Newest first.
   draws_->setUpdatesEnabled(false);
@@ -421,8 +407,7 @@ void HistoryPage::runBacktest() {
   for (int r = 0; r < static_cast<int>(bt.draws.size()); ++r) {
     const BacktestDraw& d = bt.draws[bt.draws.size() - 1 - static_cast<std::size_t>(r)];
     const bool removed = !d.kept;
-    QString verdict = "保留";
-    if (removed) verdict = d.removedBy ? "淘汰：" + q(levelName(*d.removedBy)) : QString("淘汰：无条件参与");
+    const QString verdict = q(drawVerdictText(d));
     draws_->setItem(r, 0, cell(q(d.issue), removed));
     draws_->setItem(r, 1, cell(q(d.digits), removed));
     draws_->setItem(r, 2, cell(q(numberText(d.number)), removed));

@@ -233,5 +233,11 @@ TEST(BaseSet, FormatsAndReadsBack) {
   EXPECT_EQ(readNumberList(a.result.numbersText).numbers, a.survivors);
 }
 
+TEST(BaseSet, OneLineAboutBaseAndSurvivors) {
+  EXPECT_EQ(baseSetLine(readNumberList(""), setOf({1, 2})), "大底为空：面板结果不受大底限制。");
+  EXPECT_EQ(baseSetLine(readNumberList("01 05 7"), setOf({1, 2, 7})), "大底3注，面板结果3注，两者共有2注");
+  EXPECT_EQ(baseSetLine(readNumberList("01 123 45 999"), setOf({})), "大底2注，面板结果0注，两者共有0注（2处不是号码，已忽略）");
+}
+
 }  // namespace
 }  // namespace twostar

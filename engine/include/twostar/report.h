@@ -115,4 +115,8 @@ enum class NumberLayout {
 };
 std::string formatNumbers(const NumberSet& numbers, NumberLayout layout = NumberLayout::Blanks);
 
+// One line about a base set and a panel's survivors: "大底12注，面板结果25注，
+// 两者共有4注", with the ignored runs when there are any, or that the base is empty.
+std::string baseSetLine(const NumberListReading& base, const NumberSet& survivors);
+
 }  // namespace twostar
