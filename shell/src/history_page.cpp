@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
+#include <QAbstractTableModel>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,6 +69,41 @@ QTableWidgetItem* cell(const QString& text, bool marked) {
 QString percent(int part, int whole) { return q(percentText(part, whole)); }
 
 }  // namespace
+
+// The tested draws, newest first, read from the back-test when shown: a
+// history of any length costs nothing until its rows are scrolled to.
+class DrawTableModel : public QAbstractTableModel {
+ public:
+  explicit DrawTableModel(const Backtest& backtest, QObject* parent) : QAbstractTableModel(parent), bt_(backtest) {}
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(bt_.draws.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* headers[] = {"期号", "开奖", "号码", "结果"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 3) return {};
+    return QString(headers[section]);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= static_cast<int>(bt_.draws.size())) return {};
+    const BacktestDraw& d = bt_.draws[bt_.draws.size() - 1 - static_cast<std::size_t>(index.row())];
+    if (role == Qt::BackgroundRole) return d.kept ? QVariant() : QVariant(QBrush(removedColour));
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+      case 0: return q(d.issue);
+      case 1: return q(d.digits);
+      case 2: return q(numberText(d.number));
+      default: return q(drawVerdictText(d));
+    }
+  }
+
+ private:
+  const Backtest& bt_;
+};
 
 struct HistoryPage::ImportOutcome {
   HistoryStore::Import import;
@@ -317,7 +354,21 @@ QWidget* HistoryPage::buildBacktest() {
   summary_->setObjectName("标签回测结果");
   summary_->setWordWrap(true);
   v->addWidget(summary_);
-  draws_ = table("表格回测", {"期号", "开奖", "号码", "结果"}, box);
+  draws_ = new QTableView(box);
+  draws_->setObjectName("表格回测");
+  drawModel_ = new DrawTableModel(*backtest_, draws_);
+  draws_->setModel(drawModel_);
+  draws_->verticalHeader()->hide();
+  draws_->verticalHeader()->setDefaultSectionSize(19);
+  draws_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  draws_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  draws_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Widths from the captions and the longest texts, never from every row.
+  const QFontMetrics fm = draws_->fontMetrics();
+  draws_->horizontalHeader()->resizeSection(0, fm.horizontalAdvance("20160613023") + 12);
+  draws_->horizontalHeader()->resizeSection(1, fm.horizontalAdvance("0000000") + 12);
+  draws_->horizontalHeader()->resizeSection(2, fm.horizontalAdvance("号码") + 16);
+  draws_->horizontalHeader()->setStretchLastSection(true);
   v->addWidget(draws_, 3);
   rows_ = table("表格条件淘汰", {"条件", "单独淘汰", "比例"}, box);
   rows_->setToolTip("每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
@@ -386,7 +437,7 @@ void HistoryPage::runBacktest() {
       summary_->setText(what + "无法读取：" + q(loaded.error));
       summary_->setStyleSheet("color: #c00000;");
       *backtest_ = Backtest{};
-      draws_->setRowCount(0);
+      drawModel_->reset();
       rows_->setRowCount(0);
       updateGrid();
       return;
@@ -401,19 +452,7 @@ void HistoryPage::runBacktest() {
 
   summary_->setText(q(backtestSummary(bt, u(what), !history_.empty())));
 
-  // Newest first.
-  draws_->setUpdatesEnabled(false);
-  draws_->setRowCount(static_cast<int>(bt.draws.size()));
-  for (int r = 0; r < static_cast<int>(bt.draws.size()); ++r) {
-    const BacktestDraw& d = bt.draws[bt.draws.size() - 1 - static_cast<std::size_t>(r)];
-    const bool removed = !d.kept;
-    const QString verdict = q(drawVerdictText(d));
-    draws_->setItem(r, 0, cell(q(d.issue), removed));
-    draws_->setItem(r, 1, cell(q(d.digits), removed));
-    draws_->setItem(r, 2, cell(q(numberText(d.number)), removed));
-    draws_->setItem(r, 3, cell(verdict, removed));
-  }
-  draws_->setUpdatesEnabled(true);
+  drawModel_->reset();
 
   rows_->setRowCount(static_cast<int>(bt.rows.size()));
   const int most = bt.rows.empty() ? 0 : bt.rows.front().removed;

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -557,7 +558,8 @@ class PagesTest : public QObject {
     QVERIFY(h.history().importText(q(exportHistory(draws)), true));
     QVERIFY(done.wait(10000));
     QCOMPARE(h.history().history(), draws);
-    FIND(table, QTableWidget, &h.history(), "表格回测");
+    FIND(table, QTableView, &h.history(), "表格回测");
+    auto shown = [table](int r, int c) { return table->model()->index(r, c).data().toString(); };
     FIND(rows, QTableWidget, &h.history(), "表格条件淘汰");
     FIND(summary, QLabel, &h.history(), "标签回测结果");
     test::RandomPanel random(23);
@@ -571,15 +573,17 @@ class PagesTest : public QObject {
       const NumberSet survivors = readNumberList(h.resultText().toStdString()).numbers;
       QCOMPARE(h.resultText(), q(engineRun(c).numbersText));
       const std::size_t tested = lastN ? std::min<std::size_t>(*lastN, draws.size()) : draws.size();
-      QCOMPARE(table->rowCount(), static_cast<int>(tested));
+      QCOMPARE(table->model()->rowCount(), static_cast<int>(tested));
       int kept = 0;
-      for (int r = 0; r < table->rowCount(); ++r) {
+      for (int r = 0; r < table->model()->rowCount(); ++r) {
         const Draw& d = draws[draws.size() - 1 - static_cast<std::size_t>(r)];  // newest first
-        QCOMPARE(table->item(r, 0)->text(), q(d.issue));
-        QCOMPARE(table->item(r, 2)->text(), q(numberText(d.number)));
+        QCOMPARE(shown(r, 0), q(d.issue));
+        QCOMPARE(shown(r, 1), q(d.digits));
+        QCOMPARE(shown(r, 2), q(numberText(d.number)));
         const bool survives = survivors.test(static_cast<std::size_t>(d.number));
         kept += survives;
-        QCOMPARE(table->item(r, 3)->text() == "保留", survives);
+        QCOMPARE(shown(r, 3) == "保留", survives);
+        QCOMPARE(table->model()->index(r, 0).data(Qt::BackgroundRole).isValid(), !survives);
       }
       QCOMPARE(h.history().lastBacktest().keptCount, kept);
       if (!h.history().lastBacktest().nothingTakesPart) {
@@ -637,6 +641,9 @@ class PagesTest : public QObject {
     QCOMPARE(done.last().at(0).toBool(), true);
     QCOMPARE(h.history().history().size(), std::size_t(100000));
     QVERIFY(h.history().findChild<QPushButton*>("按钮导入粘贴")->isEnabled());
+    // Every draw in the back-test table.
+    h.history().setLastDraws(std::nullopt);
+    QCOMPARE(h.history().findChild<QTableView*>("表格回测")->model()->rowCount(), 100000);
 
     // Cancelled: refused, and the kept history stays.
     const QByteArray kept = Harness::read(QDir(h.dir.path()).filePath("history.txt"));

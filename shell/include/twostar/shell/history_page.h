@@ -28,6 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -35,6 +36,7 @@ class QTimer;
 namespace twostar {
 
 class ConditionSetStore;
+class DrawTableModel;
 class HistoryStore;
 class NumberGrid;
 class PanelWindow;
@@ -116,7 +118,8 @@ class HistoryPage : public QWidget {
   QComboBox* range_ = nullptr;
   QSpinBox* typedN_ = nullptr;
   QLabel* summary_ = nullptr;
-  QTableWidget* draws_ = nullptr;
+  QTableView* draws_ = nullptr;
+  DrawTableModel* drawModel_ = nullptr;
   QTableWidget* rows_ = nullptr;
 
   QRadioButton* byMissing_ = nullptr;
