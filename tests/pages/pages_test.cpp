@@ -456,6 +456,20 @@ class PagesTest : public QObject {
     FIND(verdict, QPlainTextEdit, &h.analysis(), "文本诊断结果");
     QCOMPARE(verdict->toPlainText(), q(verdictText(explainNumber(analyse(samplePanel()), second))));
     QCOMPARE(explainNumber(analyse(samplePanel()), second).kind, VerdictKind::Kept);
+
+    // Offsets count characters, whatever else the box shows.
+    result->setPlainText("号码：05 15");
+    cursor = QTextCursor(result->document());
+    cursor.setPosition(4);
+    menu = h.window->resultMenu(result->cursorRect(cursor).center());
+    why = menu->findChild<QAction*>("动作诊断号码");
+    QVERIFY(why);
+    QVERIFY2(why->text().contains("05"), qPrintable(why->text()));
+    delete menu;
+    cursor.setPosition(1);
+    menu = h.window->resultMenu(result->cursorRect(cursor).center());
+    QVERIFY(!menu->findChild<QAction*>("动作诊断号码"));
+    delete menu;
   }
 
   void baseSetIntersectionCopyAndExport() {
