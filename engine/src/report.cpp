@@ -195,6 +195,20 @@ std::optional<int> parseTypedNumber(std::string_view text) {
   return value;
 }
 
+std::optional<int> numberAt(std::string_view text, std::size_t offset) {
+  if (offset > text.size()) return std::nullopt;
+  std::size_t at = offset;
+  if (at == text.size() || !isAsciiDigit(text[at])) {
+    if (at == 0 || !isAsciiDigit(text[at - 1])) return std::nullopt;
+    --at;
+  }
+  std::size_t begin = at, end = at;
+  while (begin > 0 && isAsciiDigit(text[begin - 1])) --begin;
+  while (end < text.size() && isAsciiDigit(text[end])) ++end;
+  if (end - begin != 2) return std::nullopt;
+  return 10 * (text[begin] - '0') + (text[begin + 1] - '0');
+}
+
 NumberListReading readNumberList(std::string_view text) {
   constexpr std::size_t kSampleSize = 8;
   NumberListReading reading;
@@ -224,6 +238,15 @@ std::string formatNumbers(const NumberSet& numbers, NumberLayout layout) {
     if (layout == NumberLayout::Lines) text += '\n';
   }
   return text;
+}
+
+std::string baseSetLine(const NumberListReading& base, const NumberSet& survivors) {
+  if (base.numbers.none()) return "大底为空：面板结果不受大底限制。";
+  std::string line = "大底" + num(static_cast<int>(base.numbers.count())) + "注，面板结果" +
+                     num(static_cast<int>(survivors.count())) + "注，两者共有" +
+                     num(static_cast<int>((base.numbers & survivors).count())) + "注";
+  if (base.ignoredCount > 0) line += "（" + num(base.ignoredCount) + "处不是号码，已忽略）";
+  return line;
 }
 
 }  // namespace twostar

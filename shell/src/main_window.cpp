@@ -1,21 +1,35 @@
 #include "twostar/shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextBlock>
 
 #include "twostar/qt/panel_window.h"
+#include "twostar/report.h"
+#include "twostar/shell/analysis_page.h"
+#include "twostar/shell/history_page.h"
 #include "twostar/shell/skin.h"
 
 namespace twostar {
 
-MainWindow::MainWindow(EngineData& engine)
+MainWindow::MainWindow(EngineData& engine, const QString& dataFolder)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      engine_(engine) {
+      engine_(engine),
+      dataFolder_(dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                       : dataFolder),
+      dialogs_(PageDialogs::standard(this)) {
   setObjectName("MainWindow");
   setWindowTitle(QString("云帆终极缩水软件 twostar %1 https://twostar.example.org/").arg(TWOSTAR_VERSION));
   setWindowIcon(programIcon());
@@ -36,7 +50,10 @@ MainWindow::MainWindow(EngineData& engine)
   tabs_->addTab(page, "二星做号");
 
   onMainWindowCreated();
+  addPages();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::onMainWindowCreated() {
   applySkin(2);
@@ -48,6 +65,87 @@ void MainWindow::embedPanel() {
   panel_->setParent(host_, Qt::Widget);
   panel_->move(0, 0);
   panel_->show();
+}
+
+void MainWindow::addPages() {
+  analysis_ = new AnalysisPage(*panel_, dataFolder_, dialogs_);
+  tabs_->addTab(analysis_, "方案与分析");
+  history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, dialogs_);
+  tabs_->addTab(history_, "历史与回测");
+  connect(analysis_, &AnalysisPage::setsChanged, history_, &HistoryPage::refreshSetChoices);
+
+  // Save and open condition sets from every page.
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(save, &QShortcut::activated, analysis_, &AnalysisPage::saveAsked);
+  auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  connect(open, &QShortcut::activated, analysis_, &AnalysisPage::openAsked);
+
+  // A number in the result box explains itself: double-click or context menu.
+  result_ = panel_->control<QPlainTextEdit>("编辑框缩水结果");
+  if (result_) {
+    result_->installEventFilter(this);
+    result_->viewport()->installEventFilter(this);
+  }
+}
+
+namespace {
+
+// The number under `pos` (viewport coordinates) of a result box.
+std::optional<int> numberUnder(const QPlainTextEdit& box, const QPoint& pos) {
+  const QTextCursor cursor = box.cursorForPosition(pos);
+  const QString line = cursor.block().text();
+  if (line.isEmpty()) return std::nullopt;
+  // One byte per UTF-16 unit, so that offsets agree: digits stay, anything else separates.
+  std::string units(static_cast<std::size_t>(line.size()), ' ');
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const char16_t c = line[i].unicode();
+    if (c >= u'0' && c <= u'9') units[static_cast<std::size_t>(i)] = static_cast<char>(c);
+  }
+  return numberAt(units, static_cast<std::size_t>(cursor.positionInBlock()));
+}
+
+}  // namespace
+
+void MainWindow::explainNumber(int number) {
+  tabs_->setCurrentWidget(analysis_);
+  analysis_->explain(QString::number(number).rightJustified(2, '0'));
+}
+
+QMenu* MainWindow::resultMenu(const QPoint& pos) {
+  QMenu* menu = result_->createStandardContextMenu(pos);
+  menu->setObjectName("菜单缩水结果");
+  menu->addSeparator();
+  if (const auto number = numberUnder(*result_, pos)) {
+    const QString text = QString::number(*number).rightJustified(2, '0');
+    QAction* why = menu->addAction(QString("查看%1为何保留或淘汰").arg(text));
+    why->setObjectName("动作诊断号码");
+    connect(why, &QAction::triggered, this, [this, n = *number] { explainNumber(n); });
+  }
+  QAction* any = menu->addAction("诊断其他号码……");
+  any->setObjectName("动作诊断其他号码");
+  connect(any, &QAction::triggered, this, [this] { tabs_->setCurrentWidget(analysis_); });
+  return menu;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (result_ && (watched == result_ || watched == result_->viewport())) {
+    if (event->type() == QEvent::ContextMenu) {
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      const QPoint pos = watched == result_ ? result_->viewport()->mapFrom(result_, e->pos()) : e->pos();
+      QMenu* menu = resultMenu(pos);
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(e->globalPos());
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == result_->viewport()) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (const auto number = numberUnder(*result_, e->position().toPoint())) {
+        explainNumber(*number);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::centre() {

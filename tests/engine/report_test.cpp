@@ -165,6 +165,21 @@ TEST(Verdict, TypedNumbers) {
   for (const auto& c : cases) EXPECT_EQ(parseTypedNumber(c.typed), c.number) << '"' << c.typed << '"';
 }
 
+// The number a click in the result box points to.
+TEST(Verdict, NumberAtAPlaceInTheResult) {
+  const struct {
+    const char* text;
+    std::size_t offset;
+    std::optional<int> number;
+  } cases[] = {
+      {"05 15 25", 0, 5},  {"05 15 25", 1, 5},  {"05 15 25", 2, 5},  {"05 15 25", 3, 15},
+      {"05 15 25", 8, 25}, {"05 15 25", 9, std::nullopt},  {"05\n15", 3, 15}, {"", 0, std::nullopt},
+      {"  ", 1, std::nullopt}, {"123 45", 1, std::nullopt}, {"7 45", 0, std::nullopt},
+      {"共2注", 0, std::nullopt}, {"99", 2, 99},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberAt(c.text, c.offset), c.number) << '"' << c.text << "\" @" << c.offset;
+}
+
 NumberSet setOf(std::initializer_list<int> values) {
   NumberSet s;
   for (int v : values) s.set(static_cast<std::size_t>(v));
@@ -216,6 +231,12 @@ TEST(BaseSet, FormatsAndReadsBack) {
   c.danGroup.rows[0].danText = "5";
   const Analysis a = analyse(c);
   EXPECT_EQ(readNumberList(a.result.numbersText).numbers, a.survivors);
+}
+
+TEST(BaseSet, OneLineAboutBaseAndSurvivors) {
+  EXPECT_EQ(baseSetLine(readNumberList(""), setOf({1, 2})), "大底为空：面板结果不受大底限制。");
+  EXPECT_EQ(baseSetLine(readNumberList("01 05 7"), setOf({1, 2, 7})), "大底3注，面板结果3注，两者共有2注");
+  EXPECT_EQ(baseSetLine(readNumberList("01 123 45 999"), setOf({})), "大底2注，面板结果0注，两者共有0注（2处不是号码，已忽略）");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,9 +24,14 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { QApplication::setStyle(new CompactStyle); }
+  void initTestCase() {
+    QApplication::setStyle(new CompactStyle);
+    // The window keeps the user's files in the data folder: a temporary one here.
+    QVERIFY(dataHome_.isValid());
+    qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
+  }
 
-  void hostsThePanelInItsOnlyTab() {
+  void hostsThePanelInItsFirstTab() {
     EngineData engine;
     MainWindow window(engine);
     window.show();
@@ -43,8 +49,9 @@ class MainWindowTest : public QObject {
 
     auto* tabs = window.findChild<QTabWidget*>("选择夹");
     QVERIFY(tabs);
-    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->count(), 3);  // the pages beside it are tested in pages_test
     QCOMPARE(tabs->tabText(0), QString("二星做号"));
+    QCOMPARE(tabs->currentIndex(), 0);
     auto* host = window.findChild<QFrame*>("外形框二星窗口");
     QVERIFY(host);
     QCOMPARE(host->size(), QSize(910, 550));
@@ -136,6 +143,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!panel->isRunning());
     QVERIFY(panel->control<QPushButton>("按钮做号")->isEnabled());
   }
+
+ private:
+  QTemporaryDir dataHome_;
 };
 
 QTEST_MAIN(MainWindowTest)

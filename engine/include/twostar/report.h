@@ -90,6 +90,11 @@ std::string verdictLine(const NumberVerdict& verdict);
 // allowed; "7" is "07". Nothing for anything else.
 std::optional<int> parseTypedNumber(std::string_view text);
 
+// The number a pointer at byte `offset` of a result text points to: the run of
+// ASCII digits that holds the byte at `offset` or ends just before it, when it
+// is two digits long ("05 15" at offset 1 or 2 is 05). Nothing elsewhere.
+std::optional<int> numberAt(std::string_view text, std::size_t offset);
+
 // ---- Base sets (大底) ------------------------------------------------------
 
 // A pasted list of numbers. The text is read as runs of ASCII digits (every
@@ -109,5 +114,9 @@ enum class NumberLayout {
   Lines,   // "05\n15\n25\n", each number on its own line
 };
 std::string formatNumbers(const NumberSet& numbers, NumberLayout layout = NumberLayout::Blanks);
+
+// One line about a base set and a panel's survivors: "大底12注，面板结果25注，
+// 两者共有4注", with the ignored runs when there are any, or that the base is empty.
+std::string baseSetLine(const NumberListReading& base, const NumberSet& survivors);
 
 }  // namespace twostar

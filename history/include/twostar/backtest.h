@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "twostar/analysis.h"
@@ -45,6 +46,16 @@ struct Backtest {
 Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
 // The same from an analysis already made.
 Backtest backtest(const Analysis& analysis, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
+
+// Window texts (UTF-8), shared by every window.
+// A share as a percentage with one decimal ("83.3%"); "-" when `whole` is 0.
+std::string percentText(int part, int whole);
+// The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
+std::string drawVerdictText(const BacktestDraw& draw);
+// One line about the test of `what` ("当前面板", "方案「早盘」"):
+// "当前面板回测100期：保留83期，淘汰17期，保留率83.0%；本组条件保留25注。",
+// or why nothing was tested.
+std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
 
 // The number of rows that take part in a run of `conditions`.
 int rowsTakingPart(const Conditions& conditions);
