@@ -37,15 +37,15 @@ std::string LineBox::utf8Text() const {
   return text;
 }
 
-void LineBox::setText(const QString& text) { setPlainText(segmented(text)); }
+void LineBox::setText(const QString& text) { setPlainText(segmented(text, false)); }
 
-QString LineBox::segmented(const QString& text) {
+QString LineBox::segmented(const QString& text, bool narrowDigits) {
   QString out;
   out.reserve(text.size() + text.size() / kSegment);
   qsizetype length = 0;
   for (QChar c : text) {
     if (c == '\n' || c == '\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = ' ';
-    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
+    if (narrowDigits && c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
     if (length == kSegment) {
       out += QChar::ParagraphSeparator;
       length = 0;

@@ -29,11 +29,13 @@ class LineBox : public QPlainTextEdit {
   // The same as UTF-8, converted segment by segment (no second UTF-16 copy).
   std::string utf8Text() const;
   // Replaces the text (line breaks become blanks); textChanged() follows.
+  // The program's own texts keep their full-width digits: only what the user
+  // types or pastes is narrowed.
   void setText(const QString& text);
 
   // `text` with line breaks made blanks, full-width digits made ASCII and, when longer than a segment, a
   // paragraph break (U+2029) after every `kSegment` characters.
-  static QString segmented(const QString& text);
+  static QString segmented(const QString& text, bool narrowDigits = true);
   static constexpr qsizetype kSegment = 1000;
 
  protected:

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,10 +54,15 @@ std::string utf8Lines(const QPlainTextEdit& edit) {
 
 bool isWideDigit(QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; }
 
+// Set on a box while the program sets its text: only the user's typing and
+// pasting is narrowed, so a condition set opens exactly as it was written.
+constexpr const char* kSettingText = "twostarSettingText";
+
 // Full-width digits typed or pasted into an edit box become ASCII digits, so
 // that the box shows what the filter reads.
 void narrowDigitsOf(QPlainTextEdit* edit) {
   QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [edit](int from, int, int added) {
+    if (edit->property(kSettingText).toBool()) return;
     // Large pastes are narrowed as they are flowed or segmented (ListEdit,
     // LineBox); the program's own texts hold no wide digits.
     if (added <= 0 || added > ListEdit::kLongPaste) return;
@@ -236,6 +242,8 @@ std::string QtToolkit::text(panel::ControlId id) {
 
 void QtToolkit::setText(panel::ControlId id, std::string_view text) {
   QWidget* w = widget(id);
+  w->setProperty(kSettingText, true);
+  const auto done = qScopeGuard([w] { w->setProperty(kSettingText, false); });
   if (auto* line = qobject_cast<LineBox*>(w)) {
     line->setText(qs(text));
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {

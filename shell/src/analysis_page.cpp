@@ -227,14 +227,10 @@ bool AnalysisPage::openSet(const QString& name) {
     fail(QString("方案「%1」无法打开：%2").arg(name, q(loaded.error)));
     return false;
   }
+  // The boxes get the texts exactly as written, so 做号 gives what the command
+  // line gives for the same file (full-width digits included, which only separate).
   panel_.core().setConditions(*loaded.conditions);
-  // The boxes show full-width digits as ASCII ones, and 做号 reads what they show.
-  bool wide = false;
-  for (RowRef r : kAllRows) {
-    if (const std::string* text = rowView(*loaded.conditions, r).text) wide |= panel::hasWideDigits(*text);
-  }
-  status(QString("已打开方案「%1」").arg(name) +
-         (wide ? QString("；其中的全角数字已按半角数字填入面板") : QString()));
+  status(QString("已打开方案「%1」").arg(name));
   refresh();
   return true;
 }

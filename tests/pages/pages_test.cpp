@@ -308,10 +308,14 @@ class PagesTest : public QObject {
     QVERIFY(!expected.numbersText.empty());
     QCOMPARE(h.analysis().selectedSet(), QString("手写"));
 
-    // The boxes take full-width digits as ASCII ones; opening such a file says so.
-    QVERIFY(h.analysis().importSet(h.write("in/全角.json", R"({"danGroup": {"rows": [{"danText": "３ 8"}]}})")));
-    QCOMPARE(h.panel().core().conditions().danGroup.rows[0].danText, std::string("3 8"));
-    QVERIFY(h.analysis().findChild<QLabel*>("标签方案状态")->text().contains("全角数字"));
+    // A file opens exactly as written, full-width digits included (the user's
+    // typing narrows them, the file does not), and 做号 agrees with the command line.
+    const std::string wide = R"({"danGroup": {"rows": [{"danText": "３ 8"}]}})";
+    QVERIFY(h.analysis().importSet(h.write("in/全角.json", QByteArray::fromStdString(wide))));
+    QCOMPARE(h.panel().core().conditions().danGroup.rows[0].danText, std::string("３ 8"));
+    h.generate();
+    QCOMPARE(h.panel().control<QLabel>("标签注数")->text(),
+             q(engineRun(*parseConditionFile(wide).conditions).countCaption));
   }
 
   // A file the reader refuses changes nothing and shows the reader's reason.
