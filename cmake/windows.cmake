@@ -1,0 +1,44 @@
+# Windows builds with MinGW-w64 (cmake/toolchains/): the header-only
+# dependencies, and Wine to run the tests and tools on this machine.
+
+if(NOT EXISTS "${TWOSTAR_WINDOWS_DEPS}/include/boost/regex.hpp"
+   OR NOT EXISTS "${TWOSTAR_WINDOWS_DEPS}/include/nlohmann/json.hpp")
+  message(FATAL_ERROR "Windows dependencies missing in ${TWOSTAR_WINDOWS_DEPS}: run scripts/windows-deps.sh")
+endif()
+
+# Boost.Regex 1.81 is header-only and used standalone.
+add_library(Boost::regex INTERFACE IMPORTED)
+target_include_directories(Boost::regex SYSTEM INTERFACE "${TWOSTAR_WINDOWS_DEPS}/include")
+target_compile_definitions(Boost::regex INTERFACE BOOST_REGEX_STANDALONE)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${TWOSTAR_WINDOWS_DEPS}/include")
+
+# Unicode Win32 API everywhere; nothing from windows.h's rarely used corners.
+target_compile_definitions(twostar_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# Wine runs the built programs: a prefix of its own inside the build folder,
+# booted once at build time (a new prefix takes about 10 s, too long for a
+# test's first run), quiet, and with UTF-8 arguments.
+find_program(TWOSTAR_WINE wine)
+if(TWOSTAR_WINE)
+  set(TWOSTAR_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  set(TWOSTAR_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run")
+  file(WRITE "${TWOSTAR_WINE_RUN}" "#!/bin/sh
+# Runs a Windows program of this build under Wine.
+export WINEPREFIX='${TWOSTAR_WINEPREFIX}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
+# A server kept for 15 s after its last program saves the 1-3 s of starting
+# one for each test (a second call finds it running and returns at once).
+wineserver -p15 2>/dev/null || true
+exec '${TWOSTAR_WINE}' \"$@\"
+")
+  file(CHMOD "${TWOSTAR_WINE_RUN}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${TWOSTAR_WINE_RUN}")
+  add_custom_command(OUTPUT "${TWOSTAR_WINEPREFIX}/system.reg"
+    COMMAND "${TWOSTAR_WINE_RUN}" wineboot -i
+    COMMAND env WINEPREFIX=${TWOSTAR_WINEPREFIX} wineserver -w
+    COMMENT "Making the Wine prefix for the tests")
+  add_custom_target(wineprefix ALL DEPENDS "${TWOSTAR_WINEPREFIX}/system.reg")
+else()
+  message(STATUS "wine not found: the Windows tests cannot run here")
+endif()
