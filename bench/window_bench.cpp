@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "panel_driver.h"
-#include "twostar/panel/compact_style.h"
+#include "twostar/qt/compact_style.h"
 #include "twostar/shell/main_window.h"
 #include "typical_panel.h"
 

@@ -6,7 +6,7 @@
 #include <QFont>
 
 #include "twostar/filter.h"
-#include "twostar/panel/compact_style.h"
+#include "twostar/qt/compact_style.h"
 #include "twostar/shell/main_window.h"
 
 namespace twostar {

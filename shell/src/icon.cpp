@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QtMath>
 
-#include "twostar/panel/panel_window.h"
+#include "twostar/qt/panel_window.h"
 #include "twostar/shell/main_window.h"
 
 namespace twostar {

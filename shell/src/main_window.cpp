@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "twostar/panel/panel_window.h"
+#include "twostar/qt/panel_window.h"
 #include "twostar/shell/skin.h"
 
 namespace twostar {

@@ -18,7 +18,7 @@
 #include "panel_driver.h"
 #include "random_panel.h"
 #include "twostar/fill.h"
-#include "twostar/panel/compact_style.h"
+#include "twostar/qt/compact_style.h"
 #include "twostar/plain_inputs.h"
 
 using namespace twostar;
@@ -54,7 +54,12 @@ class PanelTest : public QObject {
     test::PanelDriver d(freshPanel());
     d.apply(c);
     d.click("按钮做号");
-    const FilterResult expected = engineOn(c);
+    // The boxes show full-width digits as ASCII ones, and the filter reads what they show.
+    Conditions shown = c;
+    for (RowRef r : kAllRows) {
+      if (std::string* text = rowView(shown, r).text) *text = panel::asciiDigits(*text);
+    }
+    const FilterResult expected = engineOn(shown);
     QCOMPARE(d.resultText(), QString::fromStdString(expected.numbersText));
     QCOMPARE(d.countCaption(), QString::fromStdString(expected.countCaption));
   }

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "twostar/panel/compact_style.h"
-#include "twostar/panel/panel_window.h"
+#include "twostar/qt/compact_style.h"
+#include "twostar/qt/panel_window.h"
 #include "twostar/shell/main_window.h"
 
 using namespace twostar;

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "twostar/panel/compact_style.h"
-#include "twostar/panel/panel_window.h"
+#include "twostar/qt/compact_style.h"
+#include "twostar/qt/panel_window.h"
 #include "twostar/shell/main_window.h"
 
 using namespace twostar;

@@ -1,37 +1,37 @@
 #pragma once
-// PanelWindow: the filter panel. Loading it builds every control from the
-// panel description and runs onPanelCreated (pool, frame tags, the 32
-// run-time boxes, colours). Controls carry their Chinese names as objectName.
+// PanelWindow: the filter panel in Qt. It is the panel core's Toolkit over
+// Qt widgets and nothing more: every control is a widget whose objectName is
+// the control's Chinese name; the panel's logic lives in panel::Panel.
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QWidget>
 
 #include "twostar/filter.h"
-
-class QCheckBox;
+#include "twostar/panel/panel.h"
 
 namespace twostar {
 
-// Background of the panel, its frames and its labels: red 170, green 213, blue 244.
-inline const QColor panelBlue{170, 213, 244};
-
-// The frame tag prefix; the number after it is the frame's first box tag minus 1.
+// Background of the panel, its frames and its labels.
+inline const QColor panelBlue{panel::panelBlue.red, panel::panelBlue.green, panel::panelBlue.blue};
 inline constexpr const char* kStartTagPrefix = "本组标记起点";
 
-class WidgetInputs;
+class QtToolkit;
 
 class PanelWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Creates the controls and runs onPanelCreated. `engine` must outlive the panel.
-  explicit PanelWindow(EngineData& engine, QWidget* parent = nullptr);
+  // Creates the controls and runs the panel's created event. `engine` must
+  // outlive the panel. `yieldIntervalMs` as for setYieldInterval.
+  explicit PanelWindow(EngineData& engine, QWidget* parent = nullptr, int yieldIntervalMs = 8);
   ~PanelWindow() override;
+
+  panel::Panel& core() { return *core_; }
 
   // The control named `name`, or null.
   QWidget* control(const QString& name) const;
@@ -47,45 +47,38 @@ class PanelWindow : public QWidget {
   static int tagNumber(const QString& tag);
   // The first control, in control order, whose tag reads as `tag`; null if none.
   QWidget* findByTag(int tag) const;
+  // The widget of a core control id.
+  QWidget* widget(panel::ControlId id) const;
 
-  // Commands of the eleven buttons.
-  void generate();  // "做号"
-  void copyResult();
-  void visitBlog();
+  // Commands of the buttons.
+  void generate() { core_->generate(); }
+  void copyResult() { core_->copyResult(); }
+  void visitBlog() { core_->visitBlog(); }
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return core_->isRunning(); }
   // Processes pending window events, at most once per yield interval
   // (8 ms by default; 0 processes them at every yield).
   void yieldToWindow();
   void setYieldInterval(int milliseconds) { yieldIntervalMs_ = milliseconds; }
-  // Ends a run in progress as soon as possible: later reads see an empty
-  // panel and nothing more is processed. Used when the window closes.
-  void stopRun();
+  void stopRun() { core_->stopRun(); }
 
   // How messages reach the user; tests replace it. `ok` false for a failure.
   std::function<void(const QString& text, bool ok)> showMessage;
   // Puts a text on the clipboard and gives what the clipboard holds afterwards.
   std::function<QString(const QString& text)> putOnClipboard;
 
+  // The Qt toolkit the core works through.
+  panel::Toolkit& toolkit();
+
  Q_SIGNALS:
   void runFinished();
 
  private:
-  void buildControls();
-  void onPanelCreated();
-  void createDigitBoxes(QWidget* templateBox);
-  void createPatternBoxes(QWidget* templateBox, const QString& zeroSymbol, const QString& oneSymbol);
-  QCheckBox* copyTemplate(QWidget* templateBox);
-  void recolourPanel();
-  void connectCommands();
-
-  EngineData& engine_;
-  QHash<QString, QWidget*> controls_;
-  std::unique_ptr<WidgetInputs> inputs_;
-  int tagCounter_ = 0;
-  bool running_ = false;
+  friend class QtToolkit;
+  std::unique_ptr<QtToolkit> toolkit_;
   QElapsedTimer sinceYield_;
-  int yieldIntervalMs_ = 8;
+  int yieldIntervalMs_;
+  std::unique_ptr<panel::Panel> core_;
 };
 
 }  // namespace twostar

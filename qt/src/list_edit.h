@@ -16,7 +16,10 @@ class ListEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
 
-  // `text` flowed as above; texts up to 64 KiB are returned unchanged.
+  static constexpr qsizetype kLongPaste = 64 * 1024;
+
+  // `text` flowed as above, full-width digits made ASCII; texts up to
+  // 64 KiB are returned unchanged.
   static QString flowLines(const QString& text);
 
  protected:

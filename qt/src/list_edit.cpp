@@ -5,7 +5,6 @@
 namespace twostar {
 
 namespace {
-constexpr qsizetype kLongPaste = 64 * 1024;
 constexpr qsizetype kLineLength = 1000;
 }  // namespace
 
@@ -16,6 +15,7 @@ QString ListEdit::flowLines(const QString& text) {
   qsizetype lineLength = 0;
   for (QChar c : text) {
     if (c == '\n' || c == '\r') c = ' ';
+    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
     out += c;
     const bool digit = c >= '0' && c <= '9';
     if (++lineLength >= kLineLength && !digit) {

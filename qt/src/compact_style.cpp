@@ -1,4 +1,4 @@
-#include "twostar/panel/compact_style.h"
+#include "twostar/qt/compact_style.h"
 
 #include <QStyleFactory>
 #include <QPainter>
