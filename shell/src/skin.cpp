@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QPalette>
 #include <QSaveFile>
+
+#include "skin_blocks.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -72,7 +75,16 @@ bool isWholeLibraryFile(const QString& path) {
 #endif
 }
 
+// The skin blocks name their colour roles by QPalette's numbers.
+static_assert(skin::kWindowText == QPalette::WindowText && skin::kButton == QPalette::Button &&
+              skin::kDark == QPalette::Dark && skin::kMid == QPalette::Mid && skin::kText == QPalette::Text &&
+              skin::kButtonText == QPalette::ButtonText && skin::kBase == QPalette::Base &&
+              skin::kWindow == QPalette::Window && skin::kHighlight == QPalette::Highlight &&
+              skin::kHighlightedText == QPalette::HighlightedText);
+
 }  // namespace
+
+std::vector<unsigned char> skinBlock(int number) { return skin::skinBlock(number); }
 
 QString skinLibraryFileName() {
 #ifdef Q_OS_WIN
