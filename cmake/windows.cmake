@@ -16,29 +16,43 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${TWOS
 # Unicode Win32 API everywhere; nothing from windows.h's rarely used corners.
 target_compile_definitions(twostar_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
-# Wine runs the built programs: a prefix of its own inside the build folder,
+# Wine runs the built programs: prefixes of their own inside the build folder,
 # booted once at build time (a new prefix takes about 10 s, too long for a
 # test's first run), quiet, and with UTF-8 arguments.
 find_program(TWOSTAR_WINE wine)
 if(TWOSTAR_WINE)
-  set(TWOSTAR_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-  set(TWOSTAR_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run")
-  file(WRITE "${TWOSTAR_WINE_RUN}" "#!/bin/sh
+  # Two prefixes: one without display for the tests (Wine's null graphics
+  # driver: windows exist and take messages, nothing is drawn), and one for
+  # runs on an X display (xvfb-run).
+  function(twostar_wine_prefix name prefix graphics)
+    set(run "${CMAKE_BINARY_DIR}/${name}")
+    file(WRITE "${run}" "#!/bin/sh
 # Runs a Windows program of this build under Wine.
-export WINEPREFIX='${TWOSTAR_WINEPREFIX}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
+export WINEPREFIX='${prefix}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
 # A server kept for 15 s after its last program saves the 1-3 s of starting
 # one for each test (a second call finds it running and returns at once).
 wineserver -p15 2>/dev/null || true
 exec '${TWOSTAR_WINE}' \"$@\"
 ")
-  file(CHMOD "${TWOSTAR_WINE_RUN}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-       WORLD_READ WORLD_EXECUTE)
+    file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+         WORLD_READ WORLD_EXECUTE)
+    set(commands COMMAND "${run}" wineboot -i)
+    if(graphics)
+      list(APPEND commands COMMAND "${run}" reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d ${graphics} /f)
+    endif()
+    add_custom_command(OUTPUT "${prefix}/.booted"
+      ${commands}
+      COMMAND env WINEPREFIX=${prefix} wineserver -w
+      COMMAND ${CMAKE_COMMAND} -E touch "${prefix}/.booted"
+      COMMENT "Making the Wine prefix ${name}"
+      VERBATIM)
+    add_custom_target(${name}-prefix ALL DEPENDS "${prefix}/.booted")
+  endfunction()
+  twostar_wine_prefix(wine-run "${CMAKE_BINARY_DIR}/wineprefix" null)
+  twostar_wine_prefix(wine-run-x11 "${CMAKE_BINARY_DIR}/wineprefix-x11" "")
+  set(TWOSTAR_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run")
+  set(TWOSTAR_WINE_RUN_X11 "${CMAKE_BINARY_DIR}/wine-run-x11")
   set(CMAKE_CROSSCOMPILING_EMULATOR "${TWOSTAR_WINE_RUN}")
-  add_custom_command(OUTPUT "${TWOSTAR_WINEPREFIX}/system.reg"
-    COMMAND "${TWOSTAR_WINE_RUN}" wineboot -i
-    COMMAND env WINEPREFIX=${TWOSTAR_WINEPREFIX} wineserver -w
-    COMMENT "Making the Wine prefix for the tests")
-  add_custom_target(wineprefix ALL DEPENDS "${TWOSTAR_WINEPREFIX}/system.reg")
 else()
   message(STATUS "wine not found: the Windows tests cannot run here")
 endif()

@@ -76,11 +76,13 @@ bool isWholeLibraryFile(const QString& path) {
 }
 
 // The skin blocks name their colour roles by QPalette's numbers.
-static_assert(skin::kWindowText == QPalette::WindowText && skin::kButton == QPalette::Button &&
-              skin::kDark == QPalette::Dark && skin::kMid == QPalette::Mid && skin::kText == QPalette::Text &&
-              skin::kButtonText == QPalette::ButtonText && skin::kBase == QPalette::Base &&
-              skin::kWindow == QPalette::Window && skin::kHighlight == QPalette::Highlight &&
-              skin::kHighlightedText == QPalette::HighlightedText);
+constexpr bool sameRole(skin::PaletteRole a, QPalette::ColorRole b) { return int{a} == int{b}; }
+static_assert(sameRole(skin::kWindowText, QPalette::WindowText) && sameRole(skin::kButton, QPalette::Button) &&
+              sameRole(skin::kDark, QPalette::Dark) && sameRole(skin::kMid, QPalette::Mid) &&
+              sameRole(skin::kText, QPalette::Text) && sameRole(skin::kButtonText, QPalette::ButtonText) &&
+              sameRole(skin::kBase, QPalette::Base) && sameRole(skin::kWindow, QPalette::Window) &&
+              sameRole(skin::kHighlight, QPalette::Highlight) &&
+              sameRole(skin::kHighlightedText, QPalette::HighlightedText));
 
 }  // namespace
 

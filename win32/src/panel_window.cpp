@@ -265,7 +265,10 @@ std::string Win32Toolkit::text(panel::ControlId id) {
 void Win32Toolkit::setText(panel::ControlId id, std::string_view text) {
   const Control* c = find(id);
   if (!c || (c->kind != panel::Kind::Edit && c->kind != panel::Kind::MultiLineEdit)) return;
+  // The program's own texts are written as they are: only the user's typing is narrowed.
+  narrowing_ = true;
   SetWindowTextW(c->hwnd, withCrLf(wide(text)).c_str());
+  narrowing_ = false;
 }
 
 bool Win32Toolkit::ticked(panel::ControlId id) {

@@ -86,7 +86,7 @@ class Win32Toolkit final : public panel::Toolkit {
   HWND toolTips_ = nullptr;
   std::vector<Control> controls_;  // by ControlId
   std::function<void()> onRefresh_;
-  bool narrowing_ = false;
+  bool narrowing_ = false;  // while the program writes a text (no narrowing then)
 };
 
 }  // namespace twostar::win32
