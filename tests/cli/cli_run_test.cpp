@@ -30,7 +30,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "")
 // Writes `text` to a file `name` (UTF-8) in the test folder; returns its path as UTF-8.
 std::string writeFile(const std::string& name, const std::string& text) {
   const std::filesystem::path path =
-      std::filesystem::path(testing::TempDir()) / std::filesystem::path(std::u8string(name.begin(), name.end()));
+      std::filesystem::path(testing::TempDir()) / std::filesystem::path(u8"cli_run_" + std::u8string(name.begin(), name.end()));
   std::ofstream(path, std::ios::binary) << text;
   const std::u8string utf8 = path.u8string();
   return {utf8.begin(), utf8.end()};

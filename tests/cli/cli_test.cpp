@@ -23,8 +23,9 @@ std::string slurp(const std::string& path) {
 
 // Runs the command line tool with `args`, feeding `input` on standard input.
 Outcome runCli(const std::string& args, const std::string& input = "") {
-  const std::string dir = testing::TempDir();
-  const std::string in = dir + "/cli_in", out = dir + "/cli_out", err = dir + "/cli_err";
+  // Named after the test: ctest may run several of them at once.
+  const std::string dir = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string in = dir + "_in", out = dir + "_out", err = dir + "_err";
   std::ofstream(in, std::ios::binary) << input;
   const std::string cmd = std::string("'") + TWOSTAR_CLI + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
   const int raw = std::system(cmd.c_str());
