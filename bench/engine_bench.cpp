@@ -1,9 +1,10 @@
-// Filter run speed: a typical full panel, and very long pasted kill lists.
-
-#include <sys/resource.h>
+// Filter run speed: a typical full panel, and very long pasted kill lists;
+// the analysis of a full panel (condition report and verdicts).
 
 #include <benchmark/benchmark.h>
 
+#include "test_support.h"
+#include "twostar/analysis.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
 #include "typical_panel.h"
@@ -23,6 +24,16 @@ void BM_TypicalFullRun(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalFullRun);
 
+// Every one of the 19 rows takes part. Target: 50 us or less (Release).
+void BM_AnalyseTypicalPanel(benchmark::State& state) {
+  const Conditions panel = typicalPanel();
+  for (auto _ : state) {
+    Analysis a = analyse(panel);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_AnalyseTypicalPanel)->Unit(benchmark::kMicrosecond);
+
 // Pasted numbers: two-digit tokens separated by blanks and line breaks.
 std::string pastedNumbers(std::size_t bytes) {
   std::string text;
@@ -37,11 +48,7 @@ std::string pastedNumbers(std::size_t bytes) {
   return text;
 }
 
-double peakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using twostar::test::peakRssMiB;
 
 // All four kill lists hold `range(0)` MiB each.
 void BM_FourLongKillLists(benchmark::State& state) {

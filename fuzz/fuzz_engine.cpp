@@ -1,13 +1,14 @@
 // The filter run on arbitrary texts and ticks: the row contract holds at
 // every row, the result is well formed, and it agrees with the literal
-// reference implementation.
+// reference implementation and with the analysis of the same panel.
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "fuzz_data.h"
 
 #include <cstdlib>
 
 #include "reference_filter.h"
 #include "row_contract.h"
+#include "twostar/analysis.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
 
@@ -79,5 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FilterResult result = runFilter(engine, inputs);
   checkResult(result);
   check(result == twostar::test::ReferenceFilter(c).run());
+  const Analysis a = analyse(c);
+  check(a.result == result);
+  for (int i = 0; i < kCandidateCount; ++i) {
+    check(a.survivors.test(static_cast<std::size_t>(i)) == (a.levelCount > 0 && !removedByLevel(a, i)));
+  }
   return 0;
 }

@@ -1,9 +1,10 @@
-// convertRadix against a plain 128-bit conversion for ASCII texts; any text
+// convertRadix against an exact 64-bit conversion for ASCII texts; any text
 // must give a well-formed answer.
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "fuzz_data.h"
 
 #include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "twostar/radix.h"
@@ -25,15 +26,18 @@ int digitValue(char c) {
 std::string expected(const std::string& text, int from, int to) {
   if (from < 2 || from > 36 || to < 2 || to > 36) return {};
   std::string upper;
-  unsigned __int128 value = 0;
+  std::uint64_t value = 0;
   bool tooLarge = false;
   for (char c : text) {
     const int d = digitValue(c);
     if (d >= from) return {};
     upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    value = value * static_cast<unsigned>(from) + static_cast<unsigned>(d);
-    if (value > static_cast<unsigned __int128>(INT64_MAX)) tooLarge = true;
-    if (tooLarge) value = static_cast<unsigned __int128>(INT64_MAX) + 1;  // stays above the limit
+    // Exact: value * from + d stays at most INT64_MAX, or the text is too large.
+    if (!tooLarge && value > (static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(d)) /
+                                 static_cast<std::uint64_t>(from)) {
+      tooLarge = true;
+    }
+    if (!tooLarge) value = value * static_cast<unsigned>(from) + static_cast<unsigned>(d);
   }
   if (from == to) return upper;
   if (tooLarge) return {};

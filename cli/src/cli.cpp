@@ -24,12 +24,21 @@ namespace {
 
 void printUsage(std::ostream& out) {
   out << "Usage: twostar-cli [--json] FILE\n"
+         "       twostar-cli explain [--json] FILE [NUMBER]\n"
          "       twostar-cli --help | --version\n"
          "\n"
          "Runs 二星做号 once on the condition file FILE (UTF-8 JSON; '-' reads standard\n"
          "input) and prints two lines: the surviving numbers separated by single blanks\n"
          "(an empty line when none survive) and the count caption (\"共19注\", \"共0注\" or\n"
          "\"0条件参与缩水\"). With --json it prints {\"numbersText\": ..., \"countCaption\": ...}.\n"
+         "\n"
+         "explain FILE prints the condition report: for each of the 19 rows whether it\n"
+         "takes part (and if not, why), its level and how many of the 100 numbers it\n"
+         "keeps on its own (\"!\" marks the rows that keep the fewest); then how many\n"
+         "numbers pass each level, and the final count. explain FILE NUMBER (\"37\", or\n"
+         "\"7\" for \"07\") shows instead every level that counts, each of its rows met\n"
+         "or missed, the misses against the level's range, and the verdict: kept, or\n"
+         "removed by which level. With --json either prints one JSON object.\n"
          "Exit status: 0 after a run; 2 for a refused file or bad arguments.\n\n"
       << conditionFileKeysHelp();
 }
@@ -132,7 +141,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string_view name;
     int (*run)(const Args&, Io&);
   };
-  static constexpr std::array<Command, 0> kCommands{};
+  static constexpr std::array<Command, 1> kCommands{{{"explain", runExplainCommand}}};
   if (!args.empty()) {
     for (const Command& c : kCommands) {
       if (args.front() == c.name) return c.run(Args(args.begin() + 1, args.end()), io);

@@ -30,6 +30,9 @@ std::optional<Conditions> readConditions(const std::string& path, Io& io);
 // A JSON string literal for `text` (invalid UTF-8 replaced).
 std::string jsonText(std::string_view text);
 
+// twostar-cli explain FILE [NUMBER] [--json]: the condition report, or one number's verdict.
+int runExplainCommand(const Args& args, Io& io);
+
 // "twostar-cli: " + message, as one line on `io.err`; returns kRefused.
 int refuse(Io& io, std::string_view message);
 

@@ -14,26 +14,86 @@ void resetLevel(EngineData& data) {
   data.conditionCount = 0;
 }
 
-// Adds the level to the run and passes every candidate whose hits lie in
-// [lowHits, highHits].
-void passLevel(EngineData& data, ConditionInputs& inputs, int lowHits, int highHits) {
+// Adds the level to the run and passes every candidate whose hits lie in the window.
+void passLevel(EngineData& data, ConditionInputs& inputs, HitWindow window) {
   ++data.levelCount;
   for (int i = 0; i < kCandidateCount; ++i) {
     inputs.yield();
-    const int hits = data.levelHits[static_cast<std::size_t>(i)];
-    if (hits >= lowHits && hits <= highHits) ++data.passCounts[static_cast<std::size_t>(i)];
+    if (window.contains(data.levelHits[static_cast<std::size_t>(i)])) ++data.passCounts[static_cast<std::size_t>(i)];
   }
 }
 
-void applyRowsOfLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel) {
+void applyRowsOfLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel,
+                      RunObserver* observer) {
   resetLevel(data);
   for (int r = 0; r < rowCountOf(group); ++r) {
     const RowRef row{group, r};
-    if (inputs.tolerant(row) == tolerantLevel) applyRow(data, inputs, row);
+    if (inputs.tolerant(row) != tolerantLevel) continue;
+    if (!observer) {
+      applyRow(data, inputs, row);
+      continue;
+    }
+    const LevelHits before = data.levelHits;
+    const std::int32_t conditionsBefore = data.conditionCount;
+    applyRow(data, inputs, row);
+    observer->rowApplied(row, tolerantLevel, data.conditionCount != conditionsBefore, before, data);
   }
 }
 
+// Hands the level's outcome to the observer, then passes its candidates.
+void finishLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, bool tolerantLevel,
+                 std::optional<HitWindow> window, RunObserver* observer) {
+  if (observer) observer->levelEvaluated(group, tolerantLevel, data, window);
+  if (window) passLevel(data, inputs, *window);
+}
+
+void strictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+  applyRowsOfLevel(data, inputs, group, false, observer);
+  std::optional<HitWindow> window;
+  if (data.conditionCount > 0) window = HitWindow{data.conditionCount, data.conditionCount};
+  finishLevel(data, inputs, group, false, window, observer);
+}
+
+void tolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver* observer) {
+  applyRowsOfLevel(data, inputs, group, true, observer);
+  std::optional<HitWindow> window;
+  if (data.conditionCount > 0) {
+    const int maxMisses = inputs.maxMisses(group);
+    const int minMisses = inputs.minMisses(group);
+    const int lowHits = data.conditionCount - maxMisses;
+    const int highHits = data.conditionCount - minMisses;
+    if (highHits >= lowHits) window = HitWindow{lowHits, highHits};
+  }
+  finishLevel(data, inputs, group, true, window, observer);
+}
+
+FilterResult run(EngineData& data, ConditionInputs& inputs, RunObserver* observer) {
+  if (data.pool.size() != kCandidateCount) buildCandidatePool(data);
+  inputs.setResultText("");
+  inputs.setCountCaption(kRunningCaption);
+  data.passCounts.fill(0);
+  data.levelCount = 0;
+  for (ConditionGroup group : kAllGroups) {
+    strictLevel(data, inputs, group, observer);
+    tolerantLevel(data, inputs, group, observer);
+  }
+  return writeResult(data, inputs);
+}
+
 }  // namespace
+
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
+  strictLevel(data, inputs, group, nullptr);
+}
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
+  tolerantLevel(data, inputs, group, nullptr);
+}
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer) {
+  strictLevel(data, inputs, group, &observer);
+}
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer) {
+  tolerantLevel(data, inputs, group, &observer);
+}
 
 void buildCandidatePool(EngineData& data, const std::function<void()>& yield) {
   data.pool.clear();
@@ -42,23 +102,6 @@ void buildCandidatePool(EngineData& data, const std::function<void()>& yield) {
     if (yield) yield();
     data.pool.push_back(candidateText(n));
   }
-}
-
-void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
-  applyRowsOfLevel(data, inputs, group, false);
-  if (data.conditionCount == 0) return;
-  passLevel(data, inputs, data.conditionCount, data.conditionCount);
-}
-
-void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group) {
-  applyRowsOfLevel(data, inputs, group, true);
-  if (data.conditionCount == 0) return;
-  const int maxMisses = inputs.maxMisses(group);
-  const int minMisses = inputs.minMisses(group);
-  const int lowHits = data.conditionCount - maxMisses;
-  const int highHits = data.conditionCount - minMisses;
-  if (highHits < lowHits) return;
-  passLevel(data, inputs, lowHits, highHits);
 }
 
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
@@ -82,17 +125,9 @@ FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
   return result;
 }
 
-FilterResult runFilter(EngineData& data, ConditionInputs& inputs) {
-  if (data.pool.size() != kCandidateCount) buildCandidatePool(data);
-  inputs.setResultText("");
-  inputs.setCountCaption(kRunningCaption);
-  data.passCounts.fill(0);
-  data.levelCount = 0;
-  for (ConditionGroup group : kAllGroups) {
-    evaluateStrictLevel(data, inputs, group);
-    evaluateTolerantLevel(data, inputs, group);
-  }
-  return writeResult(data, inputs);
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs) { return run(data, inputs, nullptr); }
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver& observer) {
+  return run(data, inputs, &observer);
 }
 
 void applyRow(EngineData& data, ConditionInputs& inputs, RowRef row) {

@@ -1,5 +1,6 @@
 #include "twostar/shell/application.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
@@ -11,7 +12,29 @@
 
 namespace twostar {
 
+namespace {
+
+// The platform the window would be shown on, when it cannot be reached:
+// Qt would otherwise abort with advice that does not apply.
+const char* missingDisplay() {
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty()) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
+    return "DISPLAY";
+  }
+  if (platform.startsWith("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) return "DISPLAY";
+  if (platform.startsWith("wayland") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return "WAYLAND_DISPLAY";
+  return nullptr;
+}
+
+}  // namespace
+
 int runApplication(int argc, char** argv) {
+  if (const char* variable = missingDisplay()) {
+    std::fprintf(stderr, "twostar: no display to show the window on (%s is not set); start it in a desktop session\n",
+                 variable);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("twostar");
   QApplication::setApplicationVersion(TWOSTAR_VERSION);

@@ -53,18 +53,38 @@ TEST(PositionDigitRow, BothRowsStrictAndTolerant) {
 
 // Captions come from the inputs, not from the box's place: the digit set is
 // whatever the boxes read, and a repeated caption still marks a candidate once.
-TEST(PositionDigitRow, UsesTheCaptionsItReads) {
+// Position and pattern rows test the captions they read, not the places of
+// their boxes: with the captions shuffled, the ticked boxes mean other values.
+TEST(BoxRows, UseTheCaptionsTheyRead) {
   struct Shuffled : PlainInputs {
     using PlainInputs::PlainInputs;
-    std::string boxCaption(RowRef, int box) override { return box == 9 ? "0" : std::to_string(9 - box); }
+    std::string boxCaption(RowRef row, int box) override {
+      if (row.group == ConditionGroup::PositionDigits) return std::to_string(9 - box);
+      return patternsOf(patternKindOf(row.index)).at(static_cast<std::size_t>(3 - box));
+    }
   };
-  Conditions c;
-  c.positionDigits.tens.digitBoxes = digits({0, 9});  // captions "9" and "0"
-  EngineData engine;
-  Shuffled inputs(c);
-  runFilter(engine, inputs);
-  EXPECT_EQ(inputs.shown().numbersText, numbersWhere([](int t, int) { return t == 0 || t == 9; }));
-  for (int hits : engine.levelHits) EXPECT_LE(hits, 1);
+  const auto small = [](int d) { return d < 5; };
+  struct Case {
+    const char* name;
+    Conditions conditions;
+    std::string expected;
+  } cases[3];
+  cases[0].name = "tens boxes 1 and 9 captioned 8 and 0";
+  cases[0].conditions.positionDigits.tens.digitBoxes = digits({1, 9});
+  cases[0].expected = numbersWhere([](int t, int) { return t == 8 || t == 0; });
+  cases[1].name = "units kill box 2 captioned 7";
+  cases[1].conditions.positionDigits.units = {digits({2}), KeepMode::Kill, false};
+  cases[1].expected = numbersWhere([](int, int u) { return u != 7; });
+  cases[2].name = "big/small box 大大 captioned 小小";
+  cases[2].conditions.shape.bigSmall.boxes = {true, false, false, false};
+  cases[2].expected = numbersWhere([&](int t, int u) { return small(t) && small(u); });
+  for (const Case& c : cases) {
+    EngineData engine;
+    Shuffled inputs(c.conditions);
+    runFilter(engine, inputs);
+    EXPECT_EQ(inputs.shown().numbersText, c.expected) << c.name;
+    for (int hits : engine.levelHits) EXPECT_LE(hits, 1);
+  }
 }
 
 TEST(PatternRow, Cases) {

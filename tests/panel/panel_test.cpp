@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include "panel_driver.h"
+#include "test_support.h"
 #include "random_panel.h"
 #include "twostar/fill.h"
 #include "twostar/qt/compact_style.h"
@@ -181,6 +184,43 @@ class PanelTest : public QObject {
     QCOMPARE(labels, 25);  // 12 row labels, 8 tolerance labels, 4 kill-list labels, the count label
   }
 
+  // Tab leaves the list boxes, Enter in a single-line box and F5 anywhere
+  // run 做号, and full-width digits typed by an input method become ASCII.
+  void keyboardAndFullWidthDigits() {
+    test::PanelDriver d(freshPanel());
+    QApplication::setActiveWindow(panel_.get());
+    d.type("编辑框胆组1", "５");
+    QCOMPARE(d.get<QLineEdit>("编辑框胆组1")->text(), QString("5"));
+    QTest::keyClick(d.get("编辑框胆组1"), Qt::Key_Return);
+    QCOMPARE(d.countCaption(), QString("共19注"));
+
+    auto* twoDigit = d.get<QPlainTextEdit>("编辑框二码");
+    d.type("编辑框二码", "０５\n１5");
+    QCOMPARE(twoDigit->toPlainText(), QString("05\n15"));
+    twoDigit->setFocus();
+    QTest::keyClick(twoDigit, Qt::Key_Tab);
+    QVERIFY(!twoDigit->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), d.get("按钮全二码"));
+    QVERIFY(!twoDigit->toPlainText().contains('\t'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(twoDigit->hasFocus());
+    QTest::keyClick(twoDigit, Qt::Key_F5);
+    QCOMPARE(d.countCaption(), QString("共15注"));  // 05 15 50 51 killed from the 19
+
+    // The run-time digit boxes stand in the tab chain where they are shown.
+    const auto tabFrom = [](QWidget* w) {
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Tab);
+      return QApplication::focusWidget();
+    };
+    QCOMPARE(tabFrom(d.box("外形框14", 0)), d.box("外形框14", 1));
+    QCOMPARE(tabFrom(d.box("外形框14", 9)), d.get("单选框定胆留1"));
+    QCOMPARE(tabFrom(d.get("选择框胆组容错1")), d.get("编辑框胆组2"));
+    QCOMPARE(tabFrom(d.get("选择框容错型态质合")), d.get("编辑框和尾"));
+    QCOMPARE(d.get("编辑框胆组1")->toolTip().isEmpty(), false);
+    QCOMPARE(d.get("选择框胆组出一个1")->accessibleName(), QString("后二胆1 出1个"));
+  }
+
   void fillAndClearButtons() {
     test::PanelDriver d(freshPanel());
     const std::tuple<const char*, const char*, const char*, std::string> lists[] = {
@@ -283,7 +323,7 @@ class PanelTest : public QObject {
     c.danGroup.rows[1] = {"6", {false, true, true}, KeepMode::Keep, true};
     c.danGroup.rows[2] = {"1", {false, true, true}, KeepMode::Keep, true};
     c.danGroup.range = {0, 1};
-    c.positionDigits.units = {test_digits(), KeepMode::Kill, false};
+    c.positionDigits.units = {test::digits({3, 4}), KeepMode::Kill, false};
     c.shape.oddEven = {{false, true, true, false}, KeepMode::Keep, false};
     c.shape.twoDigit = {"56\n65 57", false};
     runThroughWidgets(c);
@@ -319,13 +359,6 @@ class PanelTest : public QObject {
     Conditions c;
     c.shape.twoDigit.text = line.toStdString();
     QCOMPARE(d.countCaption(), QString::fromStdString(engineOn(c).countCaption));
-  }
-
- private:
-  static std::array<bool, 10> test_digits() {
-    std::array<bool, 10> b{};
-    b[3] = b[4] = true;
-    return b;
   }
 };
 

@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
+#include "skin_format.h"
 #include "twostar/shell/main_window.h"
+#include "twostar/shell/skin.h"
 
 using namespace twostar;
 
@@ -57,6 +60,59 @@ class MainWindowTest : public QObject {
 
     QTest::mouseClick(panel->control<QPushButton>("按钮做号"), Qt::LeftButton);
     QCOMPARE(panel->control<QLabel>("标签注数")->text(), QString("0条件参与缩水"));
+  }
+
+  // Frames and labels are panelBlue however the skin's palette and style
+  // sheet reach the widgets: attached before the panel is made or after it,
+  // with window events handled during the panel's creation or not.
+  void framesStayBlueWhateverTheSkinDoes_data() {
+    QTest::addColumn<bool>("skinFirst");
+    QTest::addColumn<int>("yieldInterval");
+    QTest::addRow("skin first, events at every yield") << true << 0;
+    QTest::addRow("skin first, no events while made") << true << 1000000;
+    QTest::addRow("skin after, events at every yield") << false << 0;
+    QTest::addRow("skin after, no events while made") << false << 1000000;
+  }
+  void framesStayBlueWhateverTheSkinDoes() {
+    QFETCH(bool, skinFirst);
+    QFETCH(int, yieldInterval);
+    const QPalette palette = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+      qApp->setStyleSheet({});
+      QApplication::setPalette(palette);
+    });
+    const auto attachSkin = [] {
+      const std::vector<unsigned char> block = skinBlock(2);
+      const auto look = skin::decodeSkinBlock(block.data(), block.size());
+      QPalette p = QApplication::palette();
+      for (const auto& e : look->palette)
+        p.setColor(static_cast<QPalette::ColorRole>(e.role), QColor(e.red, e.green, e.blue));
+      QApplication::setPalette(p);
+      qApp->setStyleSheet(QString::fromStdString(look->styleSheet));
+    };
+    if (skinFirst) attachSkin();
+    EngineData engine;
+    // Made without owner, then made a child of a host frame, as the main window does.
+    QWidget host;
+    host.resize(910, 550);
+    auto* made = new PanelWindow(engine, nullptr, yieldInterval);
+    PanelWindow& panel = *made;
+    panel.setParent(&host, Qt::Widget);
+    if (!skinFirst) attachSkin();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    const QImage shot = panel.grab().toImage();
+    int checked = 0;
+    for (QWidget* w : panel.findChildren<QWidget*>()) {
+      const bool frame = qobject_cast<QFrame*>(w) && w->objectName().startsWith("外形框");
+      if (!frame && !qobject_cast<QLabel*>(w)) continue;
+      QCOMPARE(w->palette().color(QPalette::Window), panelBlue);
+      // What the user sees: the top-left pixel of every frame and label.
+      QCOMPARE(shot.pixelColor(w->mapTo(&panel, QPoint(0, 0))), panelBlue);
+      ++checked;
+    }
+    QCOMPARE(checked, 19 + 25);
   }
 
   // Closing the window while a long run yields ends the run early and safely.

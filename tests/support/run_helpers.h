@@ -8,6 +8,7 @@
 #include "twostar/candidate.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
+#include "test_support.h"
 
 namespace twostar::test {
 
@@ -50,11 +51,5 @@ inline std::string countOf(const std::string& numbersText) {
 }
 
 inline constexpr const char* kNothingTookPart = "0条件参与缩水";
-
-inline std::array<bool, 10> digits(std::initializer_list<int> ticked) {
-  std::array<bool, 10> boxes{};
-  for (int d : ticked) boxes[static_cast<std::size_t>(d)] = true;
-  return boxes;
-}
 
 }  // namespace twostar::test

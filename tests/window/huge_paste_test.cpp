@@ -2,7 +2,6 @@
 // 100 MiB of pasted numbers in the two-digit kill list: the run completes with
 // the right result, the window stays alive, and memory stays bounded.
 
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "test_support.h"
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
 #include "twostar/shell/main_window.h"
@@ -20,11 +20,7 @@ using namespace twostar;
 
 namespace {
 
-double peakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using test::peakRssMiB;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "twostar/inputs.h"
 #include "twostar/types.h"
@@ -25,6 +26,29 @@ struct EngineData {
   std::int32_t conditionCount = 0;
 };
 
+// The LevelHits a candidate needs to pass a level, both bounds included.
+struct HitWindow {
+  int lowHits = 0;
+  int highHits = 0;
+  constexpr bool contains(int hits) const { return hits >= lowHits && hits <= highHits; }
+};
+
+// Sees a run as it goes, for analysis; a run without an observer is unchanged.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // After `row` was applied in its level. `before` is LevelHits just before the
+  // row; `data.levelHits` now holds what it added. `tookPart` tells whether it
+  // added to conditionCount.
+  virtual void rowApplied(RowRef row, bool tolerantLevel, bool tookPart, const LevelHits& before,
+                          const EngineData& data) = 0;
+  // After a level's rows were applied and its outcome decided, before its
+  // passes are added. `window` is empty when the level does not count: no row
+  // took part, or its tolerance range is empty.
+  virtual void levelEvaluated(ConditionGroup group, bool tolerantLevel, const EngineData& data,
+                              std::optional<HitWindow> window) = 0;
+};
+
 // Fills the pool with "00".."99"; calls `yield` once per candidate.
 void buildCandidatePool(EngineData& data, const std::function<void()>& yield = {});
 
@@ -32,9 +56,13 @@ void buildCandidatePool(EngineData& data, const std::function<void()>& yield = {
 // (each group strict, then tolerant, groups in order) and writes the result.
 // Builds the pool first if it is not complete.
 FilterResult runFilter(EngineData& data, ConditionInputs& inputs);
+// The same run, reporting each row and level to `observer` as it goes.
+FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver& observer);
 
 void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group);
 void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group);
+void evaluateStrictLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer);
+void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionGroup group, RunObserver& observer);
 
 // Turns passCounts and levelCount into the result and shows it.
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs);

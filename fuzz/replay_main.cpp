@@ -1,0 +1,41 @@
+// Replays fuzz inputs without libFuzzer: every file named on the command line,
+// or every file in a named folder, goes once through LLVMFuzzerTestOneInput.
+// A fault aborts; otherwise the program prints how many inputs it ran.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+void runFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::filesystem::path path(argv[i]);
+    if (std::filesystem::is_directory(path)) {
+      for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        if (!entry.is_regular_file()) continue;
+        runFile(entry.path());
+        ++runs;
+      }
+    } else {
+      runFile(path);
+      ++runs;
+    }
+  }
+  std::printf("replayed %d inputs\n", runs);
+  return runs > 0 ? 0 : 1;
+}
