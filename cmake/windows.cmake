@@ -10,8 +10,27 @@ endif()
 add_library(Boost::regex INTERFACE IMPORTED)
 target_include_directories(Boost::regex SYSTEM INTERFACE "${TWOSTAR_WINDOWS_DEPS}/include")
 target_compile_definitions(Boost::regex INTERFACE BOOST_REGEX_STANDALONE)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${TWOSTAR_WINDOWS_DEPS}/include")
+# nlohmann-json is header-only: a package configuration of its own lets every
+# find_package(nlohmann_json) of the project find it.
+set(_json_config "${CMAKE_BINARY_DIR}/windows-deps")
+file(WRITE "${_json_config}/nlohmann_jsonConfig.cmake" "if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES \"${TWOSTAR_WINDOWS_DEPS}/include\"
+    INTERFACE_INCLUDE_DIRECTORIES \"${TWOSTAR_WINDOWS_DEPS}/include\")
+endif()
+")
+file(STRINGS "${TWOSTAR_WINDOWS_DEPS}/include/nlohmann/detail/abi_macros.hpp" _json_version_lines
+     REGEX "#define NLOHMANN_JSON_VERSION_(MAJOR|MINOR|PATCH) [0-9]+")
+string(REGEX REPLACE ".*MAJOR ([0-9]+).*MINOR ([0-9]+).*PATCH ([0-9]+).*" "\\1.\\2.\\3" _json_version "${_json_version_lines}")
+file(WRITE "${_json_config}/nlohmann_jsonConfigVersion.cmake" "set(PACKAGE_VERSION ${_json_version})
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+")
+set(nlohmann_json_DIR "${_json_config}" CACHE PATH "nlohmann-json for Windows builds" FORCE)
 
 # Unicode Win32 API everywhere; nothing from windows.h's rarely used corners.
 target_compile_definitions(twostar_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -29,9 +48,9 @@ if(TWOSTAR_WINE)
     file(WRITE "${run}" "#!/bin/sh
 # Runs a Windows program of this build under Wine.
 export WINEPREFIX='${prefix}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
-# A server kept for 15 s after its last program saves the 1-3 s of starting
+# A server kept for 60 s after its last program saves the 1-20 s of starting
 # one for each test (a second call finds it running and returns at once).
-wineserver -p15 2>/dev/null || true
+wineserver -p60 2>/dev/null || true
 exec '${TWOSTAR_WINE}' \"$@\"
 ")
     file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
