@@ -81,7 +81,7 @@ case "$mode" in
     if command -v clang++-14 >/dev/null && ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
       cmake --preset fuzz >/dev/null
       cmake --build --preset fuzz
-      for target in engine condition_file radix skin_block; do
+      for target in engine condition_file radix skin_block history; do
         work=build-fuzz/corpus/$target
         mkdir -p "$work"
         echo "Fuzzing $target for ${TWOSTAR_FUZZ_SECONDS:-60} s"

@@ -25,6 +25,7 @@ namespace {
 void printUsage(std::ostream& out) {
   out << "Usage: twostar-cli [--json] FILE\n"
          "       twostar-cli explain [--json] FILE [NUMBER]\n"
+         "       twostar-cli backtest [--json] [--last N] FILE HISTORY\n"
          "       twostar-cli --help | --version\n"
          "\n"
          "Runs 二星做号 once on the condition file FILE (UTF-8 JSON; '-' reads standard\n"
@@ -39,6 +40,14 @@ void printUsage(std::ostream& out) {
          "\"7\" for \"07\") shows instead every level that counts, each of its rows met\n"
          "or missed, the misses against the level's range, and the verdict: kept, or\n"
          "removed by which level. With --json either prints one JSON object.\n"
+         "\n"
+         "backtest FILE HISTORY tests the conditions on the draws of HISTORY (a text file,\n"
+         "one draw a line: 期号 and digits, e.g. \"2026123 3 5 8\" or \"2026123,358\"; the\n"
+         "number is the last two digits), the last N draws with --last N (default all):\n"
+         "how many draws' numbers survive, a tab-separated table of the draws (期号, draw,\n"
+         "number, kept or removed by which level) and, riskiest first, how many draws\n"
+         "each taking-part row would have removed on its own. Unreadable history lines\n"
+         "are reported on standard error and passed over. With --json one JSON object.\n"
          "Exit status: 0 after a run; 2 for a refused file or bad arguments.\n\n"
       << conditionFileKeysHelp();
 }
@@ -141,7 +150,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string_view name;
     int (*run)(const Args&, Io&);
   };
-  static constexpr std::array<Command, 1> kCommands{{{"explain", runExplainCommand}}};
+  static constexpr std::array<Command, 2> kCommands{{{"explain", runExplainCommand}, {"backtest", runBacktestCommand}}};
   if (!args.empty()) {
     for (const Command& c : kCommands) {
       if (args.front() == c.name) return c.run(Args(args.begin() + 1, args.end()), io);

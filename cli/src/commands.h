@@ -33,6 +33,9 @@ std::string jsonText(std::string_view text);
 // twostar-cli explain FILE [NUMBER] [--json]: the condition report, or one number's verdict.
 int runExplainCommand(const Args& args, Io& io);
 
+// twostar-cli backtest FILE HISTORY [--last N] [--json]: the conditions tested on past draws.
+int runBacktestCommand(const Args& args, Io& io);
+
 // "twostar-cli: " + message, as one line on `io.err`; returns kRefused.
 int refuse(Io& io, std::string_view message);
 

@@ -1,0 +1,137 @@
+// twostar-cli backtest, run in process.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "twostar/cli/cli.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runCli(std::vector<std::string> args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = twostar::cli::run(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const std::string path = testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// 十位 must be 1 (定胆 strict); 二码 kills 12 and 34 (型态 strict).
+const char* kPanel = R"({
+  "positionDigits": {"tens": {"digitBoxes": [false, true, false, false, false, false, false, false, false, false]}},
+  "shape": {"twoDigit": {"text": "12 34"}}
+})";
+
+// Newest first, with a header and an unreadable line: numbers 15, 12, 34, 19 oldest first.
+const char* kHistory =
+    "期号,开奖日期,开奖号码\r\n"
+    "2026004,2026-01-04,\"2,1,9\"\r\n"
+    "2026003,2026-01-03,534\r\n"
+    "2026099,2026-01-03,71,0,7\r\n"
+    "2026002,2026-01-02,\"3,1,2\"\r\n"
+    "2026001,2026-01-01,115\r\n";
+
+TEST(BacktestCli, TableSummaryAndRiskiestRows) {
+  const std::string panel = writeFile("bt_panel.json", kPanel);
+  const std::string history = writeFile("bt_history.csv", kHistory);
+  const Outcome o = runCli({"backtest", panel, history});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out,
+            "4 draws: 2 kept (50.0%), 2 removed; 9 numbers survive\n"
+            "期号\t开奖\t号码\t结果\n"
+            "2026001\t115\t15\tkept\n"
+            "2026002\t312\t12\tremoved by 型态 严格级\n"
+            "2026003\t534\t34\tremoved by 定胆 严格级\n"
+            "2026004\t219\t19\tkept\n"
+            "draws each row would have removed on its own, riskiest first:\n"
+            "二码\t2\n"
+            "十位\t1\n");
+  EXPECT_EQ(o.err, "twostar-cli: " + history + ": line 4: the draw must be one run of digits or single digits; "
+                   "after the 期号 come 3 numbers, not all single digits\n");
+
+  const Outcome last = runCli({"backtest", "--last", "2", panel, history});
+  EXPECT_NE(last.out.find("2 draws: 1 kept (50.0%)"), std::string::npos) << last.out;
+  EXPECT_EQ(last.out.find("2026002"), std::string::npos);
+  EXPECT_EQ(runCli({"backtest", "--last", "all", panel, history}).out, o.out);
+  EXPECT_EQ(runCli({"backtest", "--last", "400", panel, history}).out, o.out);
+}
+
+TEST(BacktestCli, Json) {
+  const std::string panel = writeFile("bt_panel.json", kPanel);
+  const std::string history = writeFile("bt_history.csv", kHistory);
+  const Outcome o = runCli({"backtest", "--json", "--last", "3", panel, history});
+  ASSERT_EQ(o.status, 0);
+  const nlohmann::json j = nlohmann::json::parse(o.out);
+  EXPECT_EQ(j["draws"], 3);
+  EXPECT_EQ(j["kept"], 1);
+  EXPECT_EQ(j["removed"], 2);
+  EXPECT_DOUBLE_EQ(j["rate"].get<double>(), 1.0 / 3);
+  EXPECT_EQ(j["nothingTakesPart"], false);
+  ASSERT_EQ(j["table"].size(), 3u);
+  EXPECT_EQ(j["table"][0], nlohmann::json::parse(
+                               R"({"issue": "2026002", "draw": "312", "number": "12", "kept": false, "removedBy": "型态 严格级"})"));
+  EXPECT_EQ(j["table"][2]["removedBy"], nullptr);
+  EXPECT_EQ(j["rows"][1], nlohmann::json::parse(R"({"row": "十位", "group": "定胆", "removed": 1})"));
+  EXPECT_EQ(j["unreadableLines"][0]["line"], 4);
+  EXPECT_EQ(j["unreadableLineCount"], 1);
+}
+
+TEST(BacktestCli, NothingTakingPartAndStandardInput) {
+  const Outcome o = runCli({"backtest", "-", writeFile("bt_plain.txt", "358\n102\n")}, "{}");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "2 draws: 0条件参与缩水, no condition takes part\n期号\t开奖\t号码\t结果\n-\t358\t58\t-\n-\t102\t02\t-\n");
+  const Outcome fromStdin = runCli({"backtest", writeFile("bt_panel.json", kPanel), "-"}, "1 115\n");
+  EXPECT_NE(fromStdin.out.find("1 draws: 1 kept (100.0%)"), std::string::npos) << fromStdin.out;
+}
+
+TEST(BacktestCli, RefusalsExitTwoWithOneLine) {
+  const std::string panel = writeFile("bt_panel.json", kPanel);
+  const std::string history = writeFile("bt_history.csv", kHistory);
+  const std::string binary = writeFile("bt_binary", std::string("1 123\n\0\0", 8));
+  const std::string empty = writeFile("bt_empty", "");
+  const struct {
+    std::vector<std::string> args;
+    std::string errHas;
+  } cases[] = {
+      {{"backtest"}, "give one condition file and one history file"},
+      {{"backtest", panel}, "give one condition file and one history file"},
+      {{"backtest", "--last", "0", panel, history}, "--last 0: not a positive number"},
+      {{"backtest", "--last", "x", panel, history}, "--last x: not a positive"},
+      {{"backtest", panel, history, "--last"}, "--last needs a number"},
+      {{"backtest", "--frob", panel, history}, "unknown option --frob"},
+      {{"backtest", "-", "-"}, "only one file can be standard input"},
+      {{"backtest", panel, binary}, "bt_binary: binary data"},
+      {{"backtest", panel, empty}, "bt_empty: no draws: the text is empty"},
+      {{"backtest", panel, testing::TempDir() + "/bt_missing"}, "bt_missing: cannot be read"},
+      {{"backtest", writeFile("bt_bad.json", "{\"x\": 1}"), history}, "bt_bad.json: "},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = runCli(c.args);
+    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
+    EXPECT_EQ(o.out, "") << c.errHas;
+    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+TEST(BacktestCli, Help) {
+  const Outcome o = runCli({"--help"});
+  EXPECT_NE(o.out.find("twostar-cli backtest [--json] [--last N] FILE HISTORY"), std::string::npos);
+}
+
+}  // namespace
