@@ -49,8 +49,12 @@ if(TWOSTAR_WINE)
 # Runs a Windows program of this build under Wine.
 export WINEPREFIX='${prefix}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
 # A server kept for 60 s after its last program saves the 1-20 s of starting
-# one for each test (a second call finds it running and returns at once).
-wineserver -p60 2>/dev/null || true
+# one for each test. A server started here (the call finds none running) has
+# its services started at once, away from the caller's pipes: they outlive
+# the program and would keep a test's output open until they end.
+if wineserver -p60 </dev/null >/dev/null 2>&1; then
+  '${TWOSTAR_WINE}' wineboot </dev/null >/dev/null 2>&1
+fi
 exec '${TWOSTAR_WINE}' \"$@\"
 ")
     file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

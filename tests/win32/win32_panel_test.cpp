@@ -457,6 +457,30 @@ TEST_F(Win32Panel, HandPickedRunMatchesTheEngine) {
   EXPECT_NE(countCaption(), "0条件参与缩水");
 }
 
+TEST_F(Win32Panel, MegabytePasteRunsToTheRightResult) {
+  std::string pasted;
+  for (int n = 0; n < 400000; ++n) pasted += (n % 2 ? "12 " : "21\n");  // 1.2 MB
+  HWND twoDigit = get("编辑框二码");
+  SendMessageW(twoDigit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::withCrLf(wide(pasted)).c_str()));
+  EXPECT_EQ(textOf(twoDigit).size(), pasted.size());  // nothing cut off
+  click("按钮做号");
+  EXPECT_EQ(countCaption(), "共98注");
+  EXPECT_EQ(resultText().find("12"), std::string::npos);
+  EXPECT_EQ(resultText().find("21"), std::string::npos);
+}
+
+// Texts cross the Win32 boundary as UTF-16 with CRLF line breaks and come back unchanged.
+TEST(Win32Text, RoundTripsUtf8AndLineBreaks) {
+  const std::string texts[] = {"", "做号", "a\nb\n\nc", "\n", "x\r\ny", "😀 ０５ \t end", std::string("nul\0mid", 7)};
+  for (const std::string& t : texts) {
+    EXPECT_EQ(utf8(wide(t)), t);
+    EXPECT_EQ(utf8(win32::withoutCr(win32::withCrLf(wide(t)))), t.find('\r') == std::string::npos ? t : "x\ny");
+  }
+  EXPECT_EQ(win32::withCrLf(L"a\nb\r\nc"), L"a\r\nb\r\nc");  // an existing CRLF is not doubled
+  EXPECT_EQ(wide("做"), std::wstring(1, L'\x505A'));
+  EXPECT_EQ(wide("😀").size(), 2u);  // a surrogate pair
+}
+
 TEST(Win32MainWindow, TabFrameAndEmbeddedPanel) {
   EngineData engine;
   win32::MainWindow window(engine);
