@@ -13,7 +13,14 @@ stamp=$deps/.complete-2
 
 rm -rf "$deps" build-deps/download
 mkdir -p "$deps/include" build-deps/download
-(cd build-deps/download && apt-get download -q libboost1.81-dev 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+fetch() { (cd build-deps/download && apt-get download -q libboost1.81-dev 2>&1 | grep -v '^W: Download is performed unsandboxed' || true); }
+fetch
+if ! ls build-deps/download/libboost1.81-dev_*.deb >/dev/null 2>&1; then
+  # No package lists yet on this machine.
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  fetch
+fi
 deb=$(ls build-deps/download/libboost1.81-dev_*.deb)
 dpkg-deb --fsys-tarfile "$deb" | tar -x -C build-deps/download --wildcards './usr/include/boost/regex*' './usr/include/boost/cregex.hpp'
 mkdir -p "$deps/include/boost"
