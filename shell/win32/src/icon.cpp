@@ -32,6 +32,9 @@ void star(HDC dc, double cx, double cy, double outer, COLORREF colour) {
 }  // namespace
 
 HICON programIcon(int size) {
+  // The program's icon resource where the program has one; drawn otherwise.
+  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR))
+    return static_cast<HICON>(icon);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = size;
