@@ -88,14 +88,16 @@ int wmain(int argc, wchar_t** argv) {
   if (!dan || !generate || !result || !count) return fail("panel controls not found");
 
   SendMessageW(dan, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5"));
+  const ULONGLONG started = GetTickCount64();
   SendMessageW(generate, BM_CLICK, 0, 0);
+  const ULONGLONG runMs = GetTickCount64() - started;
   Conditions c;
   c.danGroup.rows[0].danText = "5";
   EngineData engine;
   PlainInputs inputs(c);
   const FilterResult expected = runFilter(engine, inputs);
   const std::string shown = textOf(result), caption = textOf(count);
-  std::printf("result: %s\ncount: %s\n", shown.c_str(), caption.c_str());
+  std::printf("result: %s\ncount: %s\nclick to result: %llu ms\n", shown.c_str(), caption.c_str(), runMs);
   if (shown != expected.numbersText || caption != expected.countCaption)
     return fail("the window shows another result than the engine: " + expected.countCaption);
 
