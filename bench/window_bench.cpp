@@ -1,7 +1,10 @@
 // Window speed on the offscreen platform: the "做号" click to the painted
-// result with every row taking part, and building and showing the main window.
+// result with every row taking part, building and showing the main window, and
+// a single-line box with a 20 MiB paste in it.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +45,47 @@ void BM_MainWindowToShown(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MainWindowToShown)->Unit(benchmark::kMillisecond);
+
+// 20 MiB of digits and blanks pasted into 后二胆1, painted.
+QString twentyMebibytes() {
+  QString text;
+  for (int n = 0; text.size() < (20 << 20); ++n) text += QString::number(n % 1000) + (n % 7 == 0 ? "\n" : " ");
+  return text;
+}
+
+void BM_PasteIntoSingleLineBox(benchmark::State& state) {
+  EngineData engine;
+  MainWindow window(engine);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
+  auto* box = window.panel()->control<QPlainTextEdit>("编辑框胆组1");
+  box->setFocus();
+  QGuiApplication::clipboard()->setText(twentyMebibytes());
+  for (auto _ : state) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    box->repaint();
+  }
+  QGuiApplication::clipboard()->clear();
+}
+BENCHMARK(BM_PasteIntoSingleLineBox)->Unit(benchmark::kMillisecond);
+
+void BM_KeyInFullSingleLineBox(benchmark::State& state) {
+  EngineData engine;
+  MainWindow window(engine);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
+  auto* box = window.panel()->control<QPlainTextEdit>("编辑框胆组1");
+  box->setFocus();
+  QGuiApplication::clipboard()->setText(twentyMebibytes());
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QGuiApplication::clipboard()->clear();
+  for (auto _ : state) {
+    QTest::keyClick(box, Qt::Key_5);
+    box->repaint();
+  }
+}
+BENCHMARK(BM_KeyInFullSingleLineBox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The condition-file reader on arbitrary bytes: refused or accepted, and an
-// accepted file written back reads as the same inputs.
+// The condition-file reader on arbitrary bytes: refused with a short printable
+// error, or accepted, and an accepted file written back reads as the same inputs.
 
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const twostar::ConditionFileResult first = twostar::parseConditionFile(text);
   if (!first.conditions) {
     if (first.error.problem.empty()) std::abort();
+    for (const std::string* part : {&first.error.keyPath, &first.error.problem}) {
+      if (part->size() > 300) std::abort();
+      for (char c : *part) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
+      }
+    }
     return 0;
   }
   const twostar::ConditionFileResult again = twostar::parseConditionFile(twostar::writeConditionFile(*first.conditions));

@@ -11,39 +11,30 @@
 #include "twostar/analysis.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
+#include "twostar/rows.h"
 
 namespace {
 
 using namespace twostar;
 
-KeepMode mode(FuzzedDataProvider& in) { return in.ConsumeBool() ? KeepMode::Keep : KeepMode::Kill; }
-
-template <std::size_t N>
-std::array<bool, N> bools(FuzzedDataProvider& in) {
-  std::array<bool, N> b{};
-  for (bool& x : b) x = in.ConsumeBool();
-  return b;
-}
-
-ToleranceRange range(FuzzedDataProvider& in, int rows) {
-  const int min = in.ConsumeIntegralInRange(0, rows);
-  return {min, in.ConsumeIntegralInRange(0, rows)};
-}
-
+// Every row in evaluation order, then the groups' own controls; the last
+// kill list (二码) takes whatever input is left.
 Conditions conditionsFrom(FuzzedDataProvider& in) {
   Conditions c;
-  for (auto& r : c.danGroup.rows) r = {in.ConsumeRandomLengthString(16), bools<3>(in), mode(in), in.ConsumeBool()};
-  c.danGroup.countRepeatsOnce = in.ConsumeBool();
-  c.danGroup.range = range(in, 6);
-  for (auto& r : c.danSumSpanProduct.rows) r = {in.ConsumeRandomLengthString(16), bools<5>(in), mode(in), in.ConsumeBool()};
-  c.danSumSpanProduct.countRepeatsOnce = in.ConsumeBool();
-  c.danSumSpanProduct.range = range(in, 4);
-  for (PositionDigitRow* r : {&c.positionDigits.tens, &c.positionDigits.units}) *r = {bools<10>(in), mode(in), in.ConsumeBool()};
-  c.positionDigits.range = range(in, 2);
-  for (PatternRow* r : {&c.shape.bigSmall, &c.shape.oddEven, &c.shape.primeComposite}) *r = {bools<4>(in), mode(in), in.ConsumeBool()};
-  c.shape.range = range(in, 7);
-  for (KillListRow* r : {&c.shape.sumTail, &c.shape.span, &c.shape.sum}) *r = {in.ConsumeRandomLengthString(64), in.ConsumeBool()};
-  c.shape.twoDigit = {in.ConsumeRemainingBytesAsString(), in.ConsumeBool()};
+  for (RowRef r : kAllRows) {
+    const RowView row = rowView(c, r);
+    const bool last = r == kAllRows.back();
+    if (row.text) *row.text = last ? std::string() : in.ConsumeRandomLengthString(rowKindOf(r) == RowKind::KillList ? 64 : 16);
+    for (bool& box : row.boxes) box = in.ConsumeBool();
+    if (row.mode) *row.mode = in.ConsumeBool() ? KeepMode::Keep : KeepMode::Kill;
+    *row.tolerant = in.ConsumeBool();
+  }
+  for (ConditionGroup g : kAllGroups) {
+    if (bool* repeats = countRepeatsOnceOf(c, g)) *repeats = in.ConsumeBool();
+    const int min = in.ConsumeIntegralInRange(0, rowCountOf(g));
+    rangeOf(c, g) = {min, in.ConsumeIntegralInRange(0, rowCountOf(g))};
+  }
+  *rowView(c, kAllRows.back()).text = in.ConsumeRemainingBytesAsString();
   return c;
 }
 

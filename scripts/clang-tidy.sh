@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/compile_commands.json ] || cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
-files=$(git ls-files 'engine/*.cpp' 'conditions/*.cpp' 'history/*.cpp' 'storage/*.cpp' 'cli/*.cpp' 'panel/*.cpp' 'shell/*.cpp' 'skin/*.cpp' 'app/*.cpp')
+files=$(git ls-files 'engine/*.cpp' 'conditions/*.cpp' 'history/*.cpp' 'storage/*.cpp' 'cli/*.cpp' 'panel/*.cpp' 'qt/*.cpp' 'shell/*.cpp' 'skin/*.cpp' 'app/*.cpp')
 # GCC-only flags in the compile commands are unknown to clang.
 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option $files

@@ -3,13 +3,14 @@
 
 #include "twostar/cli/cli.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,7 @@ void printUsage(std::ostream& out) {
          "input) and prints two lines: the surviving numbers separated by single blanks\n"
          "(an empty line when none survive) and the count caption (\"共19注\", \"共0注\" or\n"
          "\"0条件参与缩水\"). With --json it prints {\"numbersText\": ..., \"countCaption\": ...}.\n"
+         "A condition file larger than 1 GiB is refused.\n"
          "\n"
          "explain FILE prints the condition report: for each of the 19 rows whether it\n"
          "takes part (and if not, why), its level and how many of the 100 numbers it\n"
@@ -68,12 +70,12 @@ int runFilterCommand(const Args& args, Io& io) {
   }
   if (!path) return refuse(io, "no condition file given (see --help)");
 
-  const std::optional<Conditions> conditions = readConditions(*path, io);
+  std::optional<Conditions> conditions = readConditions(*path, io);
   if (!conditions) return kRefused;
 
   EngineData engine;
   buildCandidatePool(engine);
-  PlainInputs inputs(*conditions);
+  PlainInputs inputs(std::move(*conditions));  // a kill list may be huge: not copied
   const FilterResult result = runFilter(engine, inputs);
   if (asJson) {
     // The documented layout: one line, a blank after each colon and comma.
@@ -92,28 +94,78 @@ std::string jsonText(std::string_view text) {
 }
 
 int refuse(Io& io, std::string_view message) {
-  io.err << "twostar-cli: " << message << "\n";
+  io.err << "twostar-cli: " << printableExcerpt(message, 1000) << "\n";
   return kRefused;
 }
 
-std::optional<std::string> readInput(const std::string& path, Io& io) {
+namespace {
+
+std::string sizeText(std::uint64_t bytes) {
+  if (bytes % (1 << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+enum class Read { Ok, Failed, TooLarge };
+
+// Reads what `in` holds into `text`, or stops once more than `limit` bytes
+// have come. Taken in chunks and joined once, so that a text of unknown
+// length is never copied while it grows (a doubling string peaks at about
+// twice its size) and a refused one is never joined.
+Read readAtMost(std::istream& in, std::string& text, std::uint64_t limit) {
+  constexpr std::uint64_t kChunk = 1 << 20;
+  std::vector<std::string> chunks;
+  std::uint64_t total = 0;
+  while (total <= limit) {
+    const auto want = static_cast<std::size_t>(std::min(kChunk, limit + 1 - total));
+    std::string chunk(want, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(want));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    if (got > 0) {
+      chunk.resize(got);
+      chunks.push_back(std::move(chunk));
+    }
+    if (got < want) break;
+  }
+  if (in.bad()) return Read::Failed;
+  if (total > limit) return Read::TooLarge;
+  text.reserve(static_cast<std::size_t>(total));
+  for (std::string& chunk : chunks) {
+    text += chunk;
+    std::string().swap(chunk);  // freed as soon as it is copied
+  }
+  return Read::Ok;
+}
+
+}  // namespace
+
+std::optional<std::string> readInput(const std::string& path, Io& io, std::uint64_t limit) {
+  const std::string tooLarge = path + ": is larger than " + sizeText(limit) + "; refused";
   std::string text;
-  bool ok = false;
+  Read read = Read::Failed;
   if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
-    ok = !io.in.bad();
+    read = readAtMost(io.in, text, limit);
   } else {
     // UTF-8 names reach the system as they are meant on every platform.
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      text = std::move(buffer).str();
-      ok = !in.bad();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, error) > limit && !error) {
+      refuse(io, tooLarge);  // by its size, unread
+      return std::nullopt;
+    }
+    // A directory opens as a stream on some systems but never reads.
+    if (!std::filesystem::is_directory(status)) {
+      std::ifstream in(file, std::ios::binary);
+      if (in) read = readAtMost(in, text, limit);
     }
   }
-  if (!ok) {
+  if (read == Read::TooLarge) {
+    refuse(io, tooLarge);
+    return std::nullopt;
+  }
+  if (read == Read::Failed) {
     refuse(io, path + ": cannot be read");
     return std::nullopt;
   }

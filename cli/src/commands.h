@@ -2,6 +2,7 @@
 // What the subcommands of twostar-cli share. Each subcommand is a function
 // over its own arguments; the dispatch table lives in cli.cpp.
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,9 +21,14 @@ struct Io {
 
 using Args = std::vector<std::string>;
 
-// Reads a whole file given by its UTF-8 name ("-" is `io.in`). On failure
+// The largest condition file read: 1 GiB.
+inline constexpr std::uint64_t kConditionFileLimit = std::uint64_t{1} << 30;
+
+// Reads a whole file given by its UTF-8 name ("-" is `io.in`). A file of more
+// than `limit` bytes is refused: a regular file by its size, unread; a stream
+// or device once `limit` bytes have come. On failure (also for a directory)
 // writes the one-line error and returns nothing.
-std::optional<std::string> readInput(const std::string& path, Io& io);
+std::optional<std::string> readInput(const std::string& path, Io& io, std::uint64_t limit = kConditionFileLimit);
 
 // Reads and parses a condition file; on failure writes the one-line error.
 std::optional<Conditions> readConditions(const std::string& path, Io& io);
@@ -36,7 +42,8 @@ int runExplainCommand(const Args& args, Io& io);
 // twostar-cli backtest FILE HISTORY [--last N] [--json]: the conditions tested on past draws.
 int runBacktestCommand(const Args& args, Io& io);
 
-// "twostar-cli: " + message, as one line on `io.err`; returns kRefused.
+// "twostar-cli: " + message, as one line on `io.err` (control characters and
+// bytes that are not UTF-8 escaped, cut when very long); returns kRefused.
 int refuse(Io& io, std::string_view message);
 
 }  // namespace twostar::cli

@@ -1,8 +1,13 @@
 #include "twostar/condition_file.h"
 
 #include <initializer_list>
+#include <span>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "json_reader.h"
+#include "twostar/rows.h"
 
 namespace twostar {
 
@@ -15,28 +20,26 @@ struct Refused {
   std::string problem;
 };
 
-std::string join(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
 // A JSON object whose keys must all be among `known`.
 class ObjectReader {
  public:
-  ObjectReader(const json& value, std::string path, std::initializer_list<std::string_view> known)
+  ObjectReader(json& value, std::string path, std::initializer_list<std::string_view> known)
+      : ObjectReader(value, std::move(path), std::span<const std::string_view>(known.begin(), known.size())) {}
+  ObjectReader(json& value, std::string path, std::span<const std::string_view> known)
       : value_(value), path_(std::move(path)) {
     if (!value_.is_object()) throw Refused{path_, "must be an object"};
     for (const auto& item : value_.items()) {
       bool listed = false;
       for (std::string_view k : known) listed = listed || item.key() == k;
-      if (!listed) throw Refused{join(path_, item.key()), "is not a known key"};
+      if (!listed) throw Refused{json_reader::joinKey(path_, item.key()), "is not a known key"};
     }
   }
 
-  const json* find(std::string_view key) const {
+  json* find(std::string_view key) const {
     auto it = value_.find(key);
     return it == value_.end() ? nullptr : &*it;
   }
-  std::string pathOf(std::string_view key) const { return join(path_, key); }
+  std::string pathOf(std::string_view key) const { return json_reader::joinKey(path_, key); }
 
   void readBool(std::string_view key, bool& out) const {
     if (const json* v = find(key)) {
@@ -46,9 +49,9 @@ class ObjectReader {
   }
 
   void readText(std::string_view key, std::string& out) const {
-    if (const json* v = find(key)) {
+    if (json* v = find(key)) {
       if (!v->is_string()) throw Refused{pathOf(key), "must be a string"};
-      out = v->get<std::string>();
+      out = std::move(v->get_ref<std::string&>());  // a kill list may be huge: moved, not copied
     }
   }
 
@@ -72,12 +75,12 @@ class ObjectReader {
     }
   }
 
-  template <std::size_t N>
-  void readBools(std::string_view key, std::array<bool, N>& out) const {
+  void readBools(std::string_view key, std::span<bool> out) const {
     if (const json* v = find(key)) {
-      const std::string shape = "must be an array of exactly " + std::to_string(N) + " booleans";
-      if (!v->is_array() || v->size() != N) throw Refused{pathOf(key), shape};
-      for (std::size_t i = 0; i < N; ++i) {
+      const std::size_t n = out.size();
+      const std::string shape = "must be an array of exactly " + std::to_string(n) + " booleans";
+      if (!v->is_array() || v->size() != n) throw Refused{pathOf(key), shape};
+      for (std::size_t i = 0; i < n; ++i) {
         if (!(*v)[i].is_boolean()) throw Refused{pathOf(key) + "[" + std::to_string(i) + "]", "must be true or false"};
         out[i] = (*v)[i].get<bool>();
       }
@@ -85,127 +88,114 @@ class ObjectReader {
   }
 
  private:
-  const json& value_;
+  json& value_;
   std::string path_;
 };
 
-template <typename Row, std::size_t N>
-void readDanRows(const ObjectReader& group, std::array<Row, N>& rows) {
-  const json* list = group.find("rows");
-  if (!list) return;
-  const std::string path = group.pathOf("rows");
-  if (!list->is_array()) throw Refused{path, "must be an array of row objects"};
-  if (list->size() > rows.size())
-    throw Refused{path, "has " + std::to_string(list->size()) + " rows; at most " + std::to_string(rows.size())};
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const ObjectReader row((*list)[i], path + "[" + std::to_string(i) + "]", {"danText", "countBoxes", "mode", "tolerant"});
-    row.readText("danText", rows[i].danText);
-    row.readBools("countBoxes", rows[i].countBoxes);
-    row.readMode("mode", rows[i].mode);
-    row.readBool("tolerant", rows[i].tolerant);
+// Where a row lives in the file: its group's key, its own key (empty for the
+// dan groups' "rows" arrays, where its index places it), and the names of its
+// text and boxes.
+struct FileKeys {
+  std::string_view group;
+  std::string_view row;
+  std::string_view text;
+  std::string_view boxes;
+};
+
+std::string_view groupKeyOf(ConditionGroup g) {
+  static constexpr std::string_view kKeys[] = {"danGroup", "danSumSpanProduct", "positionDigits", "shape"};
+  return kKeys[static_cast<int>(g)];
+}
+
+FileKeys fileKeysOf(RowRef r) {
+  static constexpr std::string_view kShapeRows[] = {"bigSmall", "oddEven", "primeComposite", "sumTail",
+                                                    "span",     "sum",     "twoDigit"};
+  const std::string_view group = groupKeyOf(r.group);
+  switch (rowKindOf(r)) {
+    case RowKind::Dan:
+    case RowKind::DanSumSpanProduct: return {group, {}, "danText", "countBoxes"};
+    case RowKind::PositionDigits: return {group, r.index == 0 ? "tens" : "units", {}, "digitBoxes"};
+    case RowKind::Pattern: return {group, kShapeRows[r.index], {}, "boxes"};
+    case RowKind::KillList: break;
   }
+  return {group, kShapeRows[r.index], "text", {}};
 }
 
-void readPositionRow(const ObjectReader& group, std::string_view key, PositionDigitRow& row) {
-  const json* v = group.find(key);
-  if (!v) return;
-  const ObjectReader r(*v, group.pathOf(key), {"digitBoxes", "mode", "tolerant"});
-  r.readBools("digitBoxes", row.digitBoxes);
-  r.readMode("mode", row.mode);
-  r.readBool("tolerant", row.tolerant);
+void readRow(json& value, const std::string& path, const FileKeys& keys, const RowView& row) {
+  std::vector<std::string_view> known = {"tolerant"};
+  if (row.text) known.push_back(keys.text);
+  if (!row.boxes.empty()) known.push_back(keys.boxes);
+  if (row.mode) known.push_back("mode");
+  const ObjectReader r(value, path, known);
+  if (row.text) r.readText(keys.text, *row.text);
+  if (!row.boxes.empty()) r.readBools(keys.boxes, row.boxes);
+  if (row.mode) r.readMode("mode", *row.mode);
+  r.readBool("tolerant", *row.tolerant);
 }
 
-void readPatternRow(const ObjectReader& group, std::string_view key, PatternRow& row) {
-  const json* v = group.find(key);
-  if (!v) return;
-  const ObjectReader r(*v, group.pathOf(key), {"boxes", "mode", "tolerant"});
-  r.readBools("boxes", row.boxes);
-  r.readMode("mode", row.mode);
-  r.readBool("tolerant", row.tolerant);
-}
-
-void readKillList(const ObjectReader& group, std::string_view key, KillListRow& row) {
-  const json* v = group.find(key);
-  if (!v) return;
-  const ObjectReader r(*v, group.pathOf(key), {"text", "tolerant"});
-  r.readText("text", row.text);
-  r.readBool("tolerant", row.tolerant);
-}
-
-void readRange(const ObjectReader& group, ConditionGroup g, ToleranceRange& range) {
+void readGroup(json& value, ConditionGroup g, Conditions& c) {
+  const std::string path(groupKeyOf(g));
+  const bool listed = fileKeysOf({g, 0}).row.empty();  // rows as an array
+  std::vector<std::string_view> known = {"minMisses", "maxMisses"};
+  if (countRepeatsOnceOf(c, g)) known.push_back("countRepeatsOnce");
+  if (listed) known.push_back("rows");
+  for (RowRef r : kAllRows) {
+    if (r.group == g && !listed) known.push_back(fileKeysOf(r).row);
+  }
+  const ObjectReader group(value, path, known);
+  if (listed) {
+    if (json* list = group.find("rows")) {
+      const std::string rowsPath = group.pathOf("rows");
+      const auto rows = static_cast<std::size_t>(rowCountOf(g));
+      if (!list->is_array()) throw Refused{rowsPath, "must be an array of row objects"};
+      if (list->size() > rows)
+        throw Refused{rowsPath, "has " + std::to_string(list->size()) + " rows; at most " + std::to_string(rows)};
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const RowRef r{g, static_cast<int>(i)};
+        readRow((*list)[i], rowsPath + "[" + std::to_string(i) + "]", fileKeysOf(r), rowView(c, r));
+      }
+    }
+  } else {
+    for (RowRef r : kAllRows) {
+      if (r.group != g) continue;
+      const FileKeys keys = fileKeysOf(r);
+      if (json* v = group.find(keys.row)) readRow(*v, group.pathOf(keys.row), keys, rowView(c, r));
+    }
+  }
+  if (bool* repeats = countRepeatsOnceOf(c, g)) group.readBool("countRepeatsOnce", *repeats);
+  ToleranceRange& range = rangeOf(c, g);
   group.readMisses("minMisses", maxMissesItemOf(g), range.minMisses);
   group.readMisses("maxMisses", maxMissesItemOf(g), range.maxMisses);
 }
 
-Conditions readConditions(const json& root) {
+Conditions readConditions(json& root) {
   Conditions c;
   const ObjectReader top(root, "", {"danGroup", "danSumSpanProduct", "positionDigits", "shape"});
-  if (const json* v = top.find("danGroup")) {
-    const ObjectReader g(*v, "danGroup", {"rows", "countRepeatsOnce", "minMisses", "maxMisses"});
-    readDanRows(g, c.danGroup.rows);
-    g.readBool("countRepeatsOnce", c.danGroup.countRepeatsOnce);
-    readRange(g, ConditionGroup::DanGroup, c.danGroup.range);
-  }
-  if (const json* v = top.find("danSumSpanProduct")) {
-    const ObjectReader g(*v, "danSumSpanProduct", {"rows", "countRepeatsOnce", "minMisses", "maxMisses"});
-    readDanRows(g, c.danSumSpanProduct.rows);
-    g.readBool("countRepeatsOnce", c.danSumSpanProduct.countRepeatsOnce);
-    readRange(g, ConditionGroup::DanSumSpanProduct, c.danSumSpanProduct.range);
-  }
-  if (const json* v = top.find("positionDigits")) {
-    const ObjectReader g(*v, "positionDigits", {"tens", "units", "minMisses", "maxMisses"});
-    readPositionRow(g, "tens", c.positionDigits.tens);
-    readPositionRow(g, "units", c.positionDigits.units);
-    readRange(g, ConditionGroup::PositionDigits, c.positionDigits.range);
-  }
-  if (const json* v = top.find("shape")) {
-    const ObjectReader g(*v, "shape",
-                         {"bigSmall", "oddEven", "primeComposite", "sumTail", "span", "sum", "twoDigit", "minMisses",
-                          "maxMisses"});
-    readPatternRow(g, "bigSmall", c.shape.bigSmall);
-    readPatternRow(g, "oddEven", c.shape.oddEven);
-    readPatternRow(g, "primeComposite", c.shape.primeComposite);
-    readKillList(g, "sumTail", c.shape.sumTail);
-    readKillList(g, "span", c.shape.span);
-    readKillList(g, "sum", c.shape.sum);
-    readKillList(g, "twoDigit", c.shape.twoDigit);
-    readRange(g, ConditionGroup::Shape, c.shape.range);
+  for (ConditionGroup g : kAllGroups) {
+    if (json* v = top.find(groupKeyOf(g))) readGroup(*v, g, c);
   }
   return c;
 }
 
 const char* modeText(KeepMode m) { return m == KeepMode::Keep ? "keep" : "kill"; }
 
-template <typename Row>
-json danRowsJson(const Row& rows) {
-  json list = json::array();
-  for (const auto& r : rows) {
-    list.push_back({{"danText", r.danText}, {"countBoxes", r.countBoxes}, {"mode", modeText(r.mode)}, {"tolerant", r.tolerant}});
-  }
-  return list;
+json rowJson(const FileKeys& keys, const ConstRowView& row) {
+  json value = {{"tolerant", *row.tolerant}};
+  if (row.text) value[std::string(keys.text)] = *row.text;
+  if (!row.boxes.empty()) value[std::string(keys.boxes)] = std::vector<bool>(row.boxes.begin(), row.boxes.end());
+  if (row.mode) value["mode"] = modeText(*row.mode);
+  return value;
 }
-
-json positionJson(const PositionDigitRow& r) {
-  return {{"digitBoxes", r.digitBoxes}, {"mode", modeText(r.mode)}, {"tolerant", r.tolerant}};
-}
-json patternJson(const PatternRow& r) {
-  return {{"boxes", r.boxes}, {"mode", modeText(r.mode)}, {"tolerant", r.tolerant}};
-}
-json killJson(const KillListRow& r) { return {{"text", r.text}, {"tolerant", r.tolerant}}; }
 
 }  // namespace
 
 ConditionFileResult parseConditionFile(std::string_view text) {
   ConditionFileResult result;
   json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    // A syntax error, or a number too large to hold (out_of_range). nlohmann's
-    // text starts with "[json.exception.parse_error.101] "; keep what follows.
-    std::string what = e.what();
-    if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
-    result.error = {"", "is not valid UTF-8 JSON: " + what};
+  json_reader::ReadError error;
+  if (!json_reader::read(text, root, error)) {
+    result.error = error.syntax ? ConditionFileError{"", "is not valid UTF-8 JSON: " + error.problem}
+                                : ConditionFileError{error.keyPath, error.problem};
     return result;
   }
   try {
@@ -216,34 +206,78 @@ ConditionFileResult parseConditionFile(std::string_view text) {
   return result;
 }
 
-std::string writeConditionFile(const Conditions& c) {
-  const json root = {
-      {"danGroup",
-       {{"rows", danRowsJson(c.danGroup.rows)},
-        {"countRepeatsOnce", c.danGroup.countRepeatsOnce},
-        {"minMisses", c.danGroup.range.minMisses},
-        {"maxMisses", c.danGroup.range.maxMisses}}},
-      {"danSumSpanProduct",
-       {{"rows", danRowsJson(c.danSumSpanProduct.rows)},
-        {"countRepeatsOnce", c.danSumSpanProduct.countRepeatsOnce},
-        {"minMisses", c.danSumSpanProduct.range.minMisses},
-        {"maxMisses", c.danSumSpanProduct.range.maxMisses}}},
-      {"positionDigits",
-       {{"tens", positionJson(c.positionDigits.tens)},
-        {"units", positionJson(c.positionDigits.units)},
-        {"minMisses", c.positionDigits.range.minMisses},
-        {"maxMisses", c.positionDigits.range.maxMisses}}},
-      {"shape",
-       {{"bigSmall", patternJson(c.shape.bigSmall)},
-        {"oddEven", patternJson(c.shape.oddEven)},
-        {"primeComposite", patternJson(c.shape.primeComposite)},
-        {"sumTail", killJson(c.shape.sumTail)},
-        {"span", killJson(c.shape.span)},
-        {"sum", killJson(c.shape.sum)},
-        {"twoDigit", killJson(c.shape.twoDigit)},
-        {"minMisses", c.shape.range.minMisses},
-        {"maxMisses", c.shape.range.maxMisses}}},
+std::string printableExcerpt(std::string_view text, std::size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  std::size_t i = 0;
+  const auto hexByte = [&](unsigned char b) {
+    shown += "\\x";
+    shown += kHex[b >> 4];
+    shown += kHex[b & 15];
   };
+  while (i < text.size()) {
+    if (shown.size() >= maxBytes) {
+      shown += "…";
+      break;
+    }
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\n') {
+      shown += "\\n";
+    } else if (b == '\r') {
+      shown += "\\r";
+    } else if (b == '\t') {
+      shown += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      hexByte(b);
+    } else if (b < 0x80) {
+      shown += static_cast<char>(b);
+    } else {
+      // A well-formed UTF-8 sequence stays, except the C1 controls U+0080..U+009F.
+      std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+      if (n > text.size() - i) n = 0;
+      for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+      }
+      if (n >= 3) {
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
+          n = 0;
+      }
+      if (n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        hexByte(b);
+        hexByte(static_cast<unsigned char>(text[i + 1]));
+        i += 2;
+        continue;
+      }
+      if (n == 0) {
+        hexByte(b);
+      } else {
+        shown.append(text.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return shown;
+}
+
+std::string writeConditionFile(const Conditions& c) {
+  json root = json::object();
+  for (ConditionGroup g : kAllGroups) {
+    json& group = root[std::string(groupKeyOf(g))];
+    group = {{"minMisses", rangeOf(c, g).minMisses}, {"maxMisses", rangeOf(c, g).maxMisses}};
+    if (const bool* repeats = countRepeatsOnceOf(c, g)) group["countRepeatsOnce"] = *repeats;
+  }
+  for (RowRef r : kAllRows) {
+    const FileKeys keys = fileKeysOf(r);
+    json& group = root[std::string(keys.group)];
+    if (keys.row.empty()) {
+      group["rows"].push_back(rowJson(keys, rowView(c, r)));
+    } else {
+      group[std::string(keys.row)] = rowJson(keys, rowView(c, r));
+    }
+  }
   return root.dump(2) + "\n";
 }
 

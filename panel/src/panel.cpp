@@ -254,7 +254,10 @@ void Panel::createBoxes(RowRef r, int count) {
       for (char bit : binary.substr(binary.size() - 2)) caption += kSymbols[r.index][bit == '0' ? 0 : 1];
     }
     toolkit_.setCaption(box, caption);
-    toolkit_.setToolTip(box, toolTip + " " + caption);
+    std::string boxTip = toolTip;
+    boxTip += ' ';
+    boxTip += caption;
+    toolkit_.setToolTip(box, boxTip);
   }
 }
 

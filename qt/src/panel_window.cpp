@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "line_box.h"
 #include "list_edit.h"
 #include "qt_toolkit.h"
 
@@ -54,23 +55,10 @@ bool isWideDigit(QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF1
 
 // Full-width digits typed or pasted into an edit box become ASCII digits, so
 // that the box shows what the filter reads.
-void narrowDigitsOf(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    if (std::none_of(text.begin(), text.end(), isWideDigit)) return;
-    QString narrow = text;
-    for (QChar& c : narrow) {
-      if (isWideDigit(c)) c = QChar(u'0' + (c.unicode() - 0xFF10));
-    }
-    const int cursor = edit->cursorPosition();
-    edit->setText(narrow);
-    edit->setCursorPosition(cursor);
-  });
-}
-
 void narrowDigitsOf(QPlainTextEdit* edit) {
   QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [edit](int from, int, int added) {
-    // Large pastes are narrowed as they are flowed (ListEdit); the program's
-    // own texts hold no wide digits.
+    // Large pastes are narrowed as they are flowed or segmented (ListEdit,
+    // LineBox); the program's own texts hold no wide digits.
     if (added <= 0 || added > ListEdit::kLongPaste) return;
     QTextDocument* document = edit->document();
     for (int i = from; i < from + added; ++i) {
@@ -109,7 +97,10 @@ class BackgroundKeeper : public QObject {
  private:
   void apply(QWidget* w) const {
     w->setAutoFillBackground(true);
-    if (w->palette().color(QPalette::Window) == colour_ && w->palette().isBrushSet(QPalette::All, QPalette::Window))
+    const QPalette& now = w->palette();
+    if (now.color(QPalette::Active, QPalette::Window) == colour_ &&
+        now.color(QPalette::Inactive, QPalette::Window) == colour_ &&
+        now.color(QPalette::Disabled, QPalette::Window) == colour_)
       return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour_);
@@ -117,6 +108,25 @@ class BackgroundKeeper : public QObject {
   }
 
   QColor colour_;
+};
+
+// Calls a handler when Enter is pressed in a single-line box (which leaves
+// the key to others).
+class EnterKey : public QObject {
+ public:
+  EnterKey(QWidget* box, std::function<void()> handler) : QObject(box), handler_(std::move(handler)) {
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    handler_();
+    return true;
+  }
+
+ private:
+  std::function<void()> handler_;
 };
 
 QWidget* createWidget(const panel::ControlEntry& e, QWidget* parent) {
@@ -134,8 +144,7 @@ QWidget* createWidget(const panel::ControlEntry& e, QWidget* parent) {
       return l;
     }
     case Kind::Edit: {
-      auto* edit = new QLineEdit(qs(e.caption), parent);
-      edit->setMaxLength(std::numeric_limits<int>::max());
+      auto* edit = new LineBox(qs(e.caption), parent);
       narrowDigitsOf(edit);
       return edit;
     }
@@ -220,15 +229,18 @@ panel::ControlId QtToolkit::copyControl(panel::ControlId model) {
 
 std::string QtToolkit::text(panel::ControlId id) {
   QWidget* w = widget(id);
-  if (auto* line = qobject_cast<QLineEdit*>(w)) return utf8(line->text());
+  if (auto* line = qobject_cast<LineBox*>(w)) return line->utf8Text();
   if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return utf8Lines(*multi);
   return {};
 }
 
 void QtToolkit::setText(panel::ControlId id, std::string_view text) {
   QWidget* w = widget(id);
-  if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(qs(text));
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->setPlainText(qs(text));
+  if (auto* line = qobject_cast<LineBox*>(w)) {
+    line->setText(qs(text));
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+    multi->setPlainText(qs(text));
+  }
 }
 
 bool QtToolkit::ticked(panel::ControlId id) {
@@ -303,8 +315,7 @@ void QtToolkit::onClick(panel::ControlId id, std::function<void()> handler) {
 }
 
 void QtToolkit::onEnter(panel::ControlId id, std::function<void()> handler) {
-  if (auto* line = qobject_cast<QLineEdit*>(widget(id)))
-    QObject::connect(line, &QLineEdit::returnPressed, &window_, [h = std::move(handler)] { h(); });
+  if (auto* line = qobject_cast<LineBox*>(widget(id))) new EnterKey(line, std::move(handler));
 }
 
 void QtToolkit::onRefreshKey(std::function<void()> handler) {

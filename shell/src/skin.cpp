@@ -1,9 +1,11 @@
 #include "twostar/shell/skin.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPalette>
@@ -15,7 +17,11 @@
 #include <windows.h>
 #else
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #endif
 
@@ -44,31 +50,59 @@ const char* describe(SkinOutcome outcome) {
   return "";
 }
 
+#ifndef Q_OS_WIN
+// Far above any build of the library; a larger file is not it.
+constexpr std::uint64_t kMaxLibraryBytes = 64 << 20;
+
+bool readAt(int fd, void* to, std::uint64_t count, std::uint64_t offset) {
+  auto* bytes = static_cast<char*>(to);
+  while (count > 0) {
+    const ssize_t got = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    count -= static_cast<std::uint64_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+#endif
+
 // Loading a truncated shared library can fault when the loader touches a
 // segment that lies past the end of the file, so a library file is first
 // checked to be a whole ELF object: its headers and loadable segments lie
-// within the file.
+// within the file. Only a regular file of a sane size is checked, and only its
+// headers are read: a FIFO, a device or a huge file never delays the start.
 bool isWholeLibraryFile(const QString& path) {
 #ifdef Q_OS_WIN
   Q_UNUSED(path);
   return true;  // LoadLibrary reports a damaged file as an error
 #else
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  const auto size = static_cast<std::uint64_t>(bytes.size());
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Non-blocking, and checked again once open, in case the file was swapped.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kMaxLibraryBytes) return false;
+
   Elf64_Ehdr header;
-  if (size < sizeof header) return false;
-  std::memcpy(&header, bytes.constData(), sizeof header);
+  if (size < sizeof header || !readAt(fd, &header, sizeof header, 0)) return false;
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return false;
   if (header.e_phentsize != sizeof(Elf64_Phdr)) return false;
   const std::uint64_t programHeadersEnd = header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr);
   const std::uint64_t sectionHeadersEnd = header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize;
   if (header.e_phoff > size || programHeadersEnd > size || header.e_shoff > size || sectionHeadersEnd > size)
     return false;
-  for (int i = 0; i < header.e_phnum; ++i) {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, bytes.constData() + header.e_phoff + i * sizeof segment, sizeof segment);
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  if (!readAt(fd, segments.data(), segments.size() * sizeof(Elf64_Phdr), header.e_phoff)) return false;
+  for (const Elf64_Phdr& segment : segments) {
     if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) return false;
   }
   return true;

@@ -21,12 +21,17 @@ std::string slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the command line tool with `args`, feeding `input` on standard input.
-Outcome runCli(const std::string& args, const std::string& input = "") {
+// Runs the command line tool with `args`, feeding `input` on standard input
+// (or the file `inputFile` when given).
+Outcome runCli(const std::string& args, const std::string& input = "", std::string inputFile = "") {
   // Named after the test: ctest may run several of them at once.
   const std::string dir = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string in = dir + "_in", out = dir + "_out", err = dir + "_err";
-  std::ofstream(in, std::ios::binary) << input;
+  const std::string out = dir + "_out", err = dir + "_err";
+  std::string in = inputFile;
+  if (in.empty()) {
+    in = dir + "_in";
+    std::ofstream(in, std::ios::binary) << input;
+  }
   const std::string cmd = std::string("'") + TWOSTAR_CLI + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
   const int raw = std::system(cmd.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
@@ -72,6 +77,13 @@ TEST(Cli, RefusedFilesAndBadArgumentsExitTwoWithOneLine) {
       {"", "no condition file"},
       {"--frobnicate x.json", "unknown option"},
       {"a.json b.json", "exactly one"},
+      // Hostile inputs: endless devices stop at the limit; nothing may follow the document.
+      {"/dev/zero", "/dev/zero: is larger than 1 GiB; refused"},
+      {"'" + testing::TempDir() + "'", ": cannot be read"},
+      {"'" + writeFile("nul.json", std::string("{}\0junk", 7)) + "'", "unexpected '\\x00junk' after the document"},
+      {"'" + writeFile("twice.json", R"({"shape": {"maxMisses": 99, "maxMisses": 1}})") + "'",
+       "shape.maxMisses: appears more than once"},
+      {"'" + writeFile("escape.json", R"({"\u001b]0;x\u0007\n": 1})") + "'", ": \\x1B]0;x\\x07\\n: is not a known key"},
   };
   for (const auto& c : cases) {
     const Outcome o = runCli(c.args);
@@ -80,6 +92,12 @@ TEST(Cli, RefusedFilesAndBadArgumentsExitTwoWithOneLine) {
     EXPECT_NE(o.err.find(c.errHas), std::string::npos) << c.args << " -> " << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.args;
   }
+}
+
+TEST(Cli, EndlessStandardInputStopsAtTheLimit) {
+  const Outcome o = runCli("-", "", "/dev/zero");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "twostar-cli: -: is larger than 1 GiB; refused\n");
 }
 
 TEST(Cli, HelpAndVersion) {

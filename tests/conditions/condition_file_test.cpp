@@ -1,5 +1,10 @@
 #include "twostar/condition_file.h"
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "run_helpers.h"
@@ -92,6 +97,118 @@ TEST(ConditionFile, RefusedWholeWithKeyPath) {
     EXPECT_NE(r.error.problem.find(c.problemHas), std::string::npos) << c.json << " -> " << r.error.problem;
     EXPECT_EQ(r.error.problem.find('\n'), std::string::npos) << "one line: " << c.json;
   }
+}
+
+// One line of printable UTF-8: no control characters, no invalid bytes.
+bool isSafeLine(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F || (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0)) return false;
+    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+TEST(ConditionFile, TheDocumentIsAllThereIs) {
+  using namespace std::string_literals;
+  const std::string refused[] = {"{}\0"s, "{}\0junk"s, "{} x"s, "{}{}"s, "{},"s, "\0{}"s, "{\"shape\":{}\0}"s};
+  for (const std::string& text : refused) {
+    const ConditionFileResult r = parseConditionFile(text);
+    EXPECT_FALSE(r.conditions) << testing::PrintToString(text);
+    EXPECT_NE(r.error.problem.find("not valid UTF-8 JSON"), std::string::npos) << r.error.problem;
+  }
+  EXPECT_TRUE(parseConditionFile(" \t\r\n{ \"shape\" : { } }\n\n  \t").conditions);
+}
+
+TEST(ConditionFile, DuplicateKeysAreRefusedByName) {
+  struct Case {
+    const char* json;
+    const char* keyPath;
+  } cases[] = {
+      {R"({"shape": {"maxMisses": 99, "maxMisses": 1}})", "shape.maxMisses"},
+      {R"({"shape": {"maxMisses": 1, "maxMisses": 1}})", "shape.maxMisses"},
+      {R"({"shape": {}, "danGroup": {}, "shape": {}})", "shape"},
+      {R"({"danGroup": {"rows": [{}, {"danText": "1", "danText": "2"}]}})", "danGroup.rows[1].danText"},
+      {R"({"shape": {"sum": {"text": "1", "t\u0065xt": "2"}}})", "shape.sum.text"},  // the same key, escaped
+  };
+  for (const auto& c : cases) {
+    const ConditionFileResult r = parseConditionFile(c.json);
+    EXPECT_FALSE(r.conditions) << c.json;
+    EXPECT_EQ(r.error.keyPath, c.keyPath) << c.json;
+    EXPECT_NE(r.error.problem.find("more than once"), std::string::npos) << c.json << " -> " << r.error.problem;
+  }
+}
+
+TEST(ConditionFile, ErrorTextsAreShortSafeLines) {
+  const std::string hundredMiB(100 << 20, '7');
+  struct Case {
+    std::string json;
+    std::string keyPath;  // exact, when given
+  } cases[] = {
+      {R"({"shape": {"x\ny": 1}})", "shape.x\\ny"},
+      {R"({"shape": {"x\r\u001b[2J\u0000\u007f\u009b": 1}})", "shape.x\\r\\x1B[2J\\x00\\x7F\\xC2\\x9B"},
+      {R"({"杀\t二码": 1})", "杀\\t二码"},
+      {"{\"" + std::string(5000, 'k') + "\": 1}", ""},
+      {"{\"shape\": {\"sum\": {\"text\": \"\xff\"}}}", ""},
+      {"{\"shape\": {\"sum\": {\"text\": \"\x1b]0;title\x07\"}}}", ""},
+      {"{\"shape\": {\"sum\": {\"text\": \"" + hundredMiB + "\n\"}}}", ""},
+      {"{\"shape\": {\"sum\": {\"text\": \"" + hundredMiB, ""},
+      {"{\"shape\": " + hundredMiB + "x}", ""},
+      {"{}\n\n\x1b[31m", ""},
+      {[] {
+         std::string deep;  // duplicate keys deep under long ones
+         for (int i = 0; i < 12; ++i) deep += "{\"" + std::string(100, 'a' + i) + "\": ";
+         return deep + "{\"x\": 1, \"x\": 2}";
+       }(),
+       ""},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = testing::PrintToString(c.json.substr(0, 60));
+    const ConditionFileResult r = parseConditionFile(c.json);
+    ASSERT_FALSE(r.conditions) << shown;
+    if (!c.keyPath.empty()) {
+      EXPECT_EQ(r.error.keyPath, c.keyPath) << shown;
+    }
+    EXPECT_TRUE(isSafeLine(r.error.keyPath)) << shown << " -> " << r.error.keyPath;
+    EXPECT_TRUE(isSafeLine(r.error.problem)) << shown << " -> " << r.error.problem;
+    EXPECT_LE(r.error.keyPath.size() + r.error.problem.size(), 300u) << shown << " -> " << r.error.problem.substr(0, 300);
+  }
+}
+
+TEST(ConditionFile, PrintableExcerptEscapesAndCuts) {
+  EXPECT_EQ(printableExcerpt("a\nb\r\t\x1b\x7f\xff\xe4\xb8"), "a\\nb\\r\\t\\x1B\\x7F\\xFF\\xE4\\xB8");
+  EXPECT_EQ(printableExcerpt("二码 ok"), "二码 ok");
+  EXPECT_EQ(printableExcerpt("\xc2\x9b\xc2\xa0"), "\\xC2\\x9B\xc2\xa0");  // C1 controls escaped, U+00A0 kept
+  EXPECT_EQ(printableExcerpt("\xed\xa0\x80\xc0\xaf"), "\\xED\\xA0\\x80\\xC0\\xAF");  // surrogate, overlong
+  EXPECT_EQ(printableExcerpt("abcdefgh", 3), "abc…");
+  EXPECT_EQ(printableExcerpt("abc", 3), "abc");
+}
+
+// A huge kill list is held once by the parse: the text plus the one string,
+// not the copies a document tree and a general parser's buffers would add.
+TEST(ConditionFile, HugeListCostsItsSizeOnce) {
+  if (std::getenv("TWOSTAR_SANITIZED")) GTEST_SKIP() << "memory figures mean nothing under sanitizers";
+  const auto peakMiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  };
+  const double before = peakMiB();
+  constexpr std::size_t kMiB = 256;
+  std::string text = R"({"shape": {"twoDigit": {"text": ")";
+  text.reserve((kMiB << 20) + 64);
+  while (text.size() < (kMiB << 20)) text += "12 34 56 78 90\\n";  // escaped line breaks
+  text += R"("}}})";
+  ConditionFileResult r = parseConditionFile(text);
+  ASSERT_TRUE(r.conditions) << r.error.problem;
+  EXPECT_EQ(r.conditions->shape.twoDigit.text.substr(0, 16), "12 34 56 78 90\n1");
+  const double growth = peakMiB() - before;
+  EXPECT_LE(growth, 2.1 * kMiB) << "text " << kMiB << " MiB";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "line_box.h"
 #include "panel_driver.h"
 #include "test_support.h"
 #include "random_panel.h"
@@ -110,7 +111,7 @@ class PanelTest : public QObject {
     QVERIFY(!d.get<QCheckBox>("选择框胆组出零个5")->isChecked());
     QVERIFY(d.get<QCheckBox>("选择框重复算一个_胆合跨积")->isChecked());
     QVERIFY(d.get<QRadioButton>("单选框留型态质合")->isChecked());
-    QVERIFY(qobject_cast<QLineEdit*>(d.get("编辑框跨度")));
+    QVERIFY(d.get("编辑框跨度")->inherits("twostar::LineBox"));
     for (const char* multi : {"编辑框和值", "编辑框二码", "编辑框缩水结果"}) {
       auto* edit = qobject_cast<QPlainTextEdit*>(d.get(multi));
       QVERIFY(edit);
@@ -190,7 +191,7 @@ class PanelTest : public QObject {
     test::PanelDriver d(freshPanel());
     QApplication::setActiveWindow(panel_.get());
     d.type("编辑框胆组1", "５");
-    QCOMPARE(d.get<QLineEdit>("编辑框胆组1")->text(), QString("5"));
+    QCOMPARE(qobject_cast<LineBox*>(d.get("编辑框胆组1"))->text(), QString("5"));
     QTest::keyClick(d.get("编辑框胆组1"), Qt::Key_Return);
     QCOMPARE(d.countCaption(), QString("共19注"));
 
@@ -249,6 +250,37 @@ class PanelTest : public QObject {
   // With events processed at every yield, a click queued before the run lands
   // at its first yield: the generate button is disabled then, and a fill
   // takes effect for the rows evaluated after it.
+  // A single-line box keeps one line whatever comes in, and its display
+  // segments never show in what is read or copied from it.
+  void singleLineBoxesKeepOneLine() {
+    test::PanelDriver d(freshPanel());
+    auto* box = qobject_cast<LineBox*>(d.get("编辑框胆组1"));
+    QVERIFY(box);
+    QString run;
+    for (int i = 0; i < 2 * LineBox::kSegment + 500; ++i) run += QChar('0' + i % 10);
+    box->setFocus();
+    QGuiApplication::clipboard()->setText("1\n2\r\n" + run);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(d.countCaption() != QString("共   注"));  // Enter ran 做号 and broke no line
+    QTest::keyClicks(box, "5");
+    const QString expected = "1 2  " + run + "5";
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(box->utf8Text(), expected.toStdString());
+    QVERIFY(box->document()->blockCount() > 2);  // the paste was cut into segments
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    box->setText("3\n4");
+    QCOMPARE(box->text(), QString("3 4"));
+    QTest::keyClick(box, Qt::Key_Tab);  // moves the focus on, inserts nothing
+    QCOMPARE(box->text(), QString("3 4"));
+    // The engine reads what the box holds.
+    d.click("按钮做号");
+    QCOMPARE(d.countCaption(), QString("共36注"));
+  }
+
   void otherButtonsWorkDuringARun() {
     test::PanelDriver d(freshPanel());
     panel_->setYieldInterval(0);
@@ -267,7 +299,7 @@ class PanelTest : public QObject {
     QVERIFY(seenRunning);
     QCOMPARE(finished, 1);
     QVERIFY(d.get("按钮做号")->isEnabled());
-    QCOMPARE(d.get<QLineEdit>("编辑框和尾")->text(), QString("0123456789"));
+    QCOMPARE(d.get<QPlainTextEdit>("编辑框和尾")->toPlainText(), QString("0123456789"));
     QCOMPARE(d.countCaption(), QString("共0注"));
   }
 

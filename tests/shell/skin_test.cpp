@@ -1,7 +1,15 @@
 // Deploying the skin library and attaching skins, including every failure
 // that must leave the program running unskinned.
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +36,12 @@ void place(const QTemporaryDir& dir, const QByteArray& bytes) {
   QFile f(libraryIn(dir));
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(bytes);
+}
+
+double peakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 skin::SkinLook lookOf(int number) {
@@ -124,6 +138,56 @@ class SkinTest : public QObject {
     }
     QCOMPARE(applySkin(2, "/nonexistent/twostar/dir"), SkinOutcome::NoLibrary);
     QCOMPARE(qApp->styleSheet(), QString());
+  }
+
+  // Whatever stands at the library's path, the start neither waits nor reads
+  // it whole: only a regular file of a sane size is checked, by its headers.
+  void oddLibraryFilesAreNeitherWaitedForNorReadWhole() {
+    {
+      // Opening a FIFO to read waits for a writer. Should that happen, a helper
+      // plays the writer after 5 s, so that the fault fails instead of hanging.
+      QTemporaryDir dir;
+      const QByteArray fifo = QFile::encodeName(libraryIn(dir));
+      QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+      std::atomic<bool> done{false}, rescued{false};
+      std::thread writer([&] {
+        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        rescued = true;
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      });
+      const SkinOutcome outcome = applySkin(2, dir.path());
+      done = true;
+      writer.join();
+      QVERIFY(!rescued);
+      QCOMPARE(outcome, SkinOutcome::LoadFailed);
+    }
+    {
+      // An endless device behind a symbolic link.
+      QTemporaryDir dir;
+      QVERIFY(QFile::link("/dev/zero", libraryIn(dir)));
+      QCOMPARE(applySkin(2, dir.path()), SkinOutcome::LoadFailed);
+    }
+    const double before = peakRssMiB();
+    {
+      // The real library padded with a sparse 48 MiB tail: still whole, and
+      // checked by its headers alone.
+      QTemporaryDir dir;
+      place(dir, skinLibraryImage());
+      QVERIFY(QFile::resize(libraryIn(dir), 48 << 20));
+      QCOMPARE(applySkin(2, dir.path()), SkinOutcome::Applied);
+    }
+    {
+      // A sparse 1 GiB file is no library, whatever its start.
+      QTemporaryDir dir;
+      place(dir, skinLibraryImage());
+      QVERIFY(QFile::resize(libraryIn(dir), qint64{1} << 30));
+      QCOMPARE(applySkin(2, dir.path()), SkinOutcome::LoadFailed);
+    }
+    const double growth = peakRssMiB() - before;
+    qInfo("peak memory grew by %.1f MiB", growth);
+    if (!qEnvironmentVariableIsSet("TWOSTAR_SANITIZED")) QVERIFY(growth < 16);
   }
 
   void theLibraryRefusesWhatItCannotRead() {

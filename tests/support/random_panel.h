@@ -5,6 +5,7 @@
 #include <string>
 
 #include "twostar/conditions.h"
+#include "twostar/rows.h"
 
 namespace twostar::test {
 
@@ -14,27 +15,18 @@ class RandomPanel {
 
   Conditions next() {
     Conditions c;
-    for (auto& r : c.danGroup.rows) {
-      if (chance(3)) r = {digitText(), bools<3>(), mode(), chance(3)};
+    for (RowRef r : kAllRows) {
+      if (!chance(3)) continue;
+      const RowView row = rowView(c, r);
+      if (row.text) *row.text = rowKindOf(r) == RowKind::KillList ? listText() : digitText();
+      for (bool& box : row.boxes) box = chance(2);
+      if (row.mode) *row.mode = mode();
+      *row.tolerant = chance(3);
     }
-    c.danGroup.countRepeatsOnce = chance(2);
-    c.danGroup.range = range(6);
-    for (auto& r : c.danSumSpanProduct.rows) {
-      if (chance(3)) r = {digitText(), bools<5>(), mode(), chance(3)};
+    for (ConditionGroup g : kAllGroups) {
+      if (bool* repeats = countRepeatsOnceOf(c, g)) *repeats = chance(2);
+      rangeOf(c, g) = range(rowCountOf(g));
     }
-    c.danSumSpanProduct.countRepeatsOnce = chance(2);
-    c.danSumSpanProduct.range = range(4);
-    for (PositionDigitRow* r : {&c.positionDigits.tens, &c.positionDigits.units}) {
-      if (chance(3)) *r = {bools<10>(), mode(), chance(3)};
-    }
-    c.positionDigits.range = range(2);
-    for (PatternRow* r : {&c.shape.bigSmall, &c.shape.oddEven, &c.shape.primeComposite}) {
-      if (chance(3)) *r = {bools<4>(), mode(), chance(3)};
-    }
-    for (KillListRow* r : {&c.shape.sumTail, &c.shape.span, &c.shape.sum, &c.shape.twoDigit}) {
-      if (chance(3)) *r = {listText(), chance(3)};
-    }
-    c.shape.range = range(7);
     return c;
   }
 
@@ -43,12 +35,6 @@ class RandomPanel {
   int upTo(int n) { return std::uniform_int_distribution<int>(0, n)(rng_); }
   KeepMode mode() { return chance(2) ? KeepMode::Keep : KeepMode::Kill; }
   ToleranceRange range(int rows) { return {upTo(rows), upTo(rows)}; }
-  template <std::size_t N>
-  std::array<bool, N> bools() {
-    std::array<bool, N> b{};
-    for (bool& x : b) x = chance(2);
-    return b;
-  }
   std::string digitText() {
     static const char* separators[] = {"", " ", ",", "胆", "a", "１"};
     std::string t;
