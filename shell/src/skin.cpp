@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QPalette>
 #include <QSaveFile>
+
+#include "skin_blocks.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -106,7 +109,18 @@ bool isWholeLibraryFile(const QString& path) {
 #endif
 }
 
+// The skin blocks name their colour roles by QPalette's numbers.
+constexpr bool sameRole(skin::PaletteRole a, QPalette::ColorRole b) { return int{a} == int{b}; }
+static_assert(sameRole(skin::kWindowText, QPalette::WindowText) && sameRole(skin::kButton, QPalette::Button) &&
+              sameRole(skin::kDark, QPalette::Dark) && sameRole(skin::kMid, QPalette::Mid) &&
+              sameRole(skin::kText, QPalette::Text) && sameRole(skin::kButtonText, QPalette::ButtonText) &&
+              sameRole(skin::kBase, QPalette::Base) && sameRole(skin::kWindow, QPalette::Window) &&
+              sameRole(skin::kHighlight, QPalette::Highlight) &&
+              sameRole(skin::kHighlightedText, QPalette::HighlightedText));
+
 }  // namespace
+
+std::vector<unsigned char> skinBlock(int number) { return skin::skinBlock(number); }
 
 QString skinLibraryFileName() {
 #ifdef Q_OS_WIN

@@ -24,11 +24,12 @@ std::string slurp(const std::string& path) {
 // Runs the command line tool with `args`, feeding `input` on standard input
 // (or the file `inputFile` when given).
 Outcome runCli(const std::string& args, const std::string& input = "", std::string inputFile = "") {
-  const std::string dir = testing::TempDir();
-  const std::string out = dir + "/cli_out", err = dir + "/cli_err";
+  // Named after the test: ctest may run several of them at once.
+  const std::string dir = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out = dir + "_out", err = dir + "_err";
   std::string in = inputFile;
   if (in.empty()) {
-    in = dir + "/cli_in";
+    in = dir + "_in";
     std::ofstream(in, std::ios::binary) << input;
   }
   const std::string cmd = std::string("'") + TWOSTAR_CLI + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";

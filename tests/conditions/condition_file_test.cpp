@@ -1,6 +1,8 @@
 #include "twostar/condition_file.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
@@ -189,6 +191,7 @@ TEST(ConditionFile, PrintableExcerptEscapesAndCuts) {
   EXPECT_EQ(printableExcerpt("abc", 3), "abc");
 }
 
+#ifndef _WIN32  // the peak measure is getrusage's
 // A huge kill list is held once by the parse: the text plus the one string,
 // not the copies a document tree and a general parser's buffers would add.
 TEST(ConditionFile, HugeListCostsItsSizeOnce) {
@@ -210,6 +213,7 @@ TEST(ConditionFile, HugeListCostsItsSizeOnce) {
   const double growth = peakMiB() - before;
   EXPECT_LE(growth, 2.1 * kMiB) << "text " << kMiB << " MiB";
 }
+#endif
 
 }  // namespace
 }  // namespace twostar

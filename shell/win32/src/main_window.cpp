@@ -1,0 +1,148 @@
+#include "twostar/win32shell/main_window.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "twostar/panel/description.h"
+#include "twostar/win32/text.h"
+#include "twostar/win32shell/skin.h"
+
+namespace twostar::win32 {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TwostarMain";
+constexpr wchar_t kFrameClass[] = L"TwostarHostFrame";
+constexpr int kWidth = 918, kHeight = 605;  // outer size
+
+LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(EngineData& engine) : engine_(engine) {
+  static const bool registered = [] {
+    registerWindowClasses();
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpfnWndProc = frameProc;
+    wc.lpszClassName = kFrameClass;
+    RegisterClassExW(&wc);
+    wc.lpfnWndProc = &MainWindow::proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);  // the system's window face
+    wc.lpszClassName = kMainClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  const std::wstring title =
+      L"云帆终极缩水软件 twostar " + wide(TWOSTAR_VERSION) + L" " + wide(panel::webAddress());
+  // Centred on the work area of the primary screen.
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = work.left + (work.right - work.left - kWidth) / 2;
+  const int y = work.top + (work.bottom - work.top - kHeight) / 2;
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, title.c_str(),
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, kWidth,
+                            kHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("the main window cannot be created");
+
+  bigIcon_ = programIcon(GetSystemMetrics(SM_CXICON));
+  smallIcon_ = programIcon(GetSystemMetrics(SM_CXSMICON));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+  // 选择夹 with its one page, and on the page the frame that receives the panel.
+  tabs_ = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                          0, 0, 918, 585, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
+  std::wstring page = L"二星做号";
+  TCITEMW item = {};
+  item.mask = TCIF_TEXT;
+  item.pszText = page.data();
+  SendMessageW(tabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  frameBrush_ = CreateSolidBrush(RGB(panel::panelBlue.red, panel::panelBlue.green, panel::panelBlue.blue));
+  frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"外形框二星窗口", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                           0, 24, 910, 550, tabs_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetClassLongPtrW(frame_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(frameBrush_));
+
+  onMainWindowCreated();
+}
+
+MainWindow::~MainWindow() {
+  panel_.reset();
+  if (IsWindow(window_)) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  if (frameBrush_) DeleteObject(frameBrush_);
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+void MainWindow::onMainWindowCreated() {
+  applySkin(2);
+  embedPanel();
+}
+
+void MainWindow::embedPanel() {
+  panel_ = std::make_unique<PanelWindow>(engine_);  // loaded without owner, then made a child of the frame
+  HWND panel = panel_->handle();
+  SetParent(panel, frame_);
+  const auto style = static_cast<DWORD>(GetWindowLongW(panel, GWL_STYLE));
+  SetWindowLongW(panel, GWL_STYLE, static_cast<LONG>((style & ~WS_POPUP) | WS_CHILD));
+  // At 0, 0 in the frame; as a child without caption it cannot be dragged.
+  SetWindowPos(panel, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  ShowWindow(panel, SW_SHOW);
+}
+
+LRESULT CALLBACK MainWindow::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self && self->window_ == hwnd) return self->message(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // A run still yielding finishes at once; the windows stay until it has.
+      if (panel_ && panel_->core().isRunning()) panel_->core().stopRun();
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_SETFOCUS:
+      if (panel_) SetFocus(GetNextDlgTabItem(panel_->handle(), nullptr, FALSE));
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+int runApplication() {
+  // The engine's data lives from here to the end of the program and is
+  // released once, after the window is gone.
+  auto engine = std::make_unique<EngineData>();
+  {
+    MainWindow window(*engine);
+    ShowWindow(window.handle(), SW_SHOW);
+    UpdateWindow(window.handle());
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (handlePanelKeys(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  engine.reset();
+  return 0;
+}
+
+}  // namespace twostar::win32

@@ -1,0 +1,16 @@
+#pragma once
+// UTF-8 inside the program, UTF-16 at the Win32 boundary.
+
+#include <string>
+#include <string_view>
+
+namespace twostar::win32 {
+
+std::wstring wide(std::string_view utf8);
+std::string utf8(std::wstring_view wide);
+
+// Line breaks as Windows edit boxes and the clipboard hold them ("\r\n"), and back ("\n").
+std::wstring withCrLf(std::wstring_view text);
+std::wstring withoutCr(std::wstring_view text);
+
+}  // namespace twostar::win32
