@@ -8,28 +8,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cli_driver.h"
 #include "twostar/cli/cli.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runCli(std::vector<std::string> args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = twostar::cli::run(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
+using Outcome = twostar::test::CliOutcome;
+using twostar::test::runCli;
+using twostar::test::writeFile;
 
 // 十位 must be 1 (定胆 strict); 二码 kills 12 and 34 (型态 strict).
 const char* kPanel = R"({

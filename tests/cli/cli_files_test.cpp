@@ -10,30 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "cli_driver.h"
 #include "twostar/cli/cli.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
+using Outcome = twostar::test::CliOutcome;
 Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = twostar::cli::run(args, in, out, err);
-  return {status, out.str(), err.str()};
+  return twostar::test::runCli(args, input);
 }
 
-// Writes `text` to a file `name` (UTF-8) in the test folder; returns its path as UTF-8.
+// A file `name` in the test folder, apart from the other command-line tests' files.
 std::string writeFile(const std::string& name, const std::string& text) {
-  const std::filesystem::path path =
-      std::filesystem::path(testing::TempDir()) / std::filesystem::path(u8"cli_run_" + std::u8string(name.begin(), name.end()));
-  std::ofstream(path, std::ios::binary) << text;
-  const std::u8string utf8 = path.u8string();
-  return {utf8.begin(), utf8.end()};
+  return twostar::test::writeFile("cli_run_" + name, text);
 }
 
 TEST(CliFiles, PrintsTheResultForAFileWhateverItsName) {

@@ -13,29 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
+#include "cli_driver.h"
 #include "twostar/cli/cli.h"
 
 namespace twostar::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runCli(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = run(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
+using Outcome = test::CliOutcome;
+using test::runCli;
+using test::writeFile;
 
 // One line of printable text: no control bytes but its final line break.
 bool isOneSafeLine(const std::string& s) {

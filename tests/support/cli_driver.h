@@ -1,0 +1,38 @@
+#pragma once
+// Runs the command line in process, and writes test files with UTF-8 names.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "twostar/cli/cli.h"
+
+namespace twostar::test {
+
+struct CliOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline CliOutcome runCli(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = cli::run(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// Writes `text` to the file `name` (UTF-8) in the test folder; returns its path as UTF-8.
+inline std::string writeFile(const std::string& name, const std::string& text) {
+  const std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / std::filesystem::path(std::u8string(name.begin(), name.end()));
+  std::ofstream(path, std::ios::binary) << text;
+  const std::u8string utf8 = path.u8string();
+  return {utf8.begin(), utf8.end()};
+}
+
+}  // namespace twostar::test
