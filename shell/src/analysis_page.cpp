@@ -18,28 +18,22 @@
 #include "twostar/qt/panel_window.h"
 #include "twostar/report.h"
 #include "twostar/rows.h"
+#include "page_widgets.h"
 #include "twostar/storage.h"
 
 namespace twostar {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string u(const QString& s) { return s.toStdString(); }
-std::filesystem::path pathOf(const QString& file) { return pathFromUtf8(u(file)); }
+using pages::button;
+using pages::group;
+using pages::pathOf;
+using pages::q;
+using pages::u;
 
 constexpr std::uintmax_t kMaxBaseFileBytes = std::uintmax_t{16} << 20;
 const QColor riskyColour(255, 205, 205);
 const QColor idleColour(128, 128, 128);
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  // The compact style leaves little room beside a caption; keep it whole.
-  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 16);
-  return b;
-}
 
 }  // namespace
 
@@ -71,11 +65,8 @@ AnalysisPage::~AnalysisPage() = default;
 // ---- Condition sets ----------------------------------------------------------
 
 QWidget* AnalysisPage::buildSets() {
-  auto* box = new QGroupBox("方案");
-  box->setObjectName("框方案");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框方案", "方案", v);
   sets_ = new QTreeWidget(box);
   sets_->setObjectName("列表方案");
   sets_->setHeaderLabels({"名称", "保存时间", "条件"});
@@ -302,11 +293,8 @@ bool AnalysisPage::exportSet(const QString& name, const QString& file) {
 // ---- The report --------------------------------------------------------------
 
 QWidget* AnalysisPage::buildReport() {
-  auto* box = new QGroupBox("条件报告");
-  box->setObjectName("框条件报告");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框条件报告", "条件报告", v);
   report_ = new QTableWidget(static_cast<int>(kAllRows.size()), static_cast<int>(kReportColumns.size()), box);
   report_->setObjectName("表格条件报告");
   QStringList headers;
@@ -380,11 +368,8 @@ void AnalysisPage::showReport() {
 // ---- One number's verdict ------------------------------------------------------
 
 QWidget* AnalysisPage::buildVerdict() {
-  auto* box = new QGroupBox("号码为何被淘汰");
-  box->setObjectName("框号码诊断");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框号码诊断", "号码为何被淘汰", v);
   auto* h = new QHBoxLayout;
   auto* label = new QLabel("号码：", box);
   label->setObjectName("标签诊断号码");
@@ -423,11 +408,8 @@ void AnalysisPage::explain(const QString& typed) {
 // ---- The base set ------------------------------------------------------------
 
 QWidget* AnalysisPage::buildBase() {
-  auto* box = new QGroupBox("大底");
-  box->setObjectName("框大底");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框大底", "大底", v);
   base_ = new QPlainTextEdit(box);
   base_->setObjectName("编辑框大底");
   base_->setPlaceholderText("粘贴或导入号码，空格、逗号或换行分隔");

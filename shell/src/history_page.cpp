@@ -24,28 +24,22 @@
 #include "twostar/qt/panel_window.h"
 #include "twostar/rows.h"
 #include "twostar/shell/number_grid.h"
+#include "page_widgets.h"
 #include "twostar/storage.h"
 
 namespace twostar {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string u(const QString& s) { return s.toStdString(); }
-std::filesystem::path pathOf(const QString& file) { return pathFromUtf8(u(file)); }
+using pages::button;
+using pages::group;
+using pages::pathOf;
+using pages::q;
+using pages::u;
 
 const QColor removedColour(255, 215, 215);
 constexpr int kTypedRange = 4;  // index of "自定义" in the range box
 const int kRanges[] = {30, 50, 100};
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  // The compact style leaves little room beside a caption; keep it whole.
-  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 16);
-  return b;
-}
 
 QTableWidget* table(const QString& name, const QStringList& headers, QWidget* parent) {
   auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -152,11 +146,8 @@ HistoryPage::~HistoryPage() {
 // ---- The history ---------------------------------------------------------------
 
 QWidget* HistoryPage::buildHistory() {
-  auto* box = new QGroupBox("开奖历史");
-  box->setObjectName("框开奖历史");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框开奖历史", "开奖历史", v);
   state_ = new QLabel(box);
   state_->setObjectName("标签历史状态");
   state_->setWordWrap(true);
@@ -322,11 +313,8 @@ void HistoryPage::showHistoryState() {
 // ---- The back-test ---------------------------------------------------------------
 
 QWidget* HistoryPage::buildBacktest() {
-  auto* box = new QGroupBox("回测");
-  box->setObjectName("框回测");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框回测", "回测", v);
   auto* h1 = new QHBoxLayout;
   auto* sourceLabel = new QLabel("条件：", box);
   sourceLabel->setObjectName("标签回测条件");
@@ -477,11 +465,8 @@ void HistoryPage::showEvent(QShowEvent* event) {
 // ---- The picture ---------------------------------------------------------------
 
 QWidget* HistoryPage::buildGrid() {
-  auto* box = new QGroupBox("号码分布");
-  box->setObjectName("框号码分布");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(4, 4, 4, 4);
-  v->setSpacing(3);
+  QVBoxLayout* v = nullptr;
+  auto* box = group("框号码分布", "号码分布", v);
   auto* h = new QHBoxLayout;
   byMissing_ = new QRadioButton("遗漏", box);
   byMissing_->setObjectName("单选遗漏");
