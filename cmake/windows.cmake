@@ -65,7 +65,6 @@ exec '${TWOSTAR_WINE}' \"$@\"
     endif()
     add_custom_command(OUTPUT "${prefix}/.booted"
       ${commands}
-      COMMAND env WINEPREFIX=${prefix} wineserver -w
       COMMAND ${CMAKE_COMMAND} -E touch "${prefix}/.booted"
       COMMENT "Making the Wine prefix ${name}"
       VERBATIM)
