@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "twostar/panel/description.h"
 #include "twostar/plain_inputs.h"
 #include "twostar/rows.h"
+#include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32shell/main_window.h"
@@ -483,7 +485,9 @@ TEST(Win32Text, RoundTripsUtf8AndLineBreaks) {
 
 TEST(Win32MainWindow, TabFrameAndEmbeddedPanel) {
   EngineData engine;
-  win32::MainWindow window(engine);
+  const std::filesystem::path data = pathFromUtf8(testing::TempDir()) / pathFromUtf8("主窗口 数据");
+  std::filesystem::remove_all(data);
+  win32::MainWindow window(engine, data);
   RECT outer;
   GetWindowRect(window.handle(), &outer);
   EXPECT_EQ(outer.right - outer.left, 918);
@@ -499,14 +503,17 @@ TEST(Win32MainWindow, TabFrameAndEmbeddedPanel) {
   EXPECT_NE(SendMessageW(window.handle(), WM_GETICON, ICON_SMALL, 0), 0);
   EXPECT_EQ(textOf(window.handle()).rfind("云帆终极缩水软件 ", 0), 0u);
 
-  EXPECT_EQ(SendMessageW(window.tabs(), TCM_GETITEMCOUNT, 0, 0), 1);
-  wchar_t caption[32] = {};
-  TCITEMW item = {};
-  item.mask = TCIF_TEXT;
-  item.pszText = caption;
-  item.cchTextMax = 32;
-  SendMessageW(window.tabs(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  EXPECT_EQ(utf8(caption), "二星做号");
+  ASSERT_EQ(SendMessageW(window.tabs(), TCM_GETITEMCOUNT, 0, 0), 3);
+  const char* pages[] = {"二星做号", "方案与分析", "历史与回测"};
+  for (int i = 0; i < 3; ++i) {
+    wchar_t caption[32] = {};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 32;
+    SendMessageW(window.tabs(), TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(utf8(caption), pages[i]);
+  }
   const RECT frame = placeOf(window.frame());
   EXPECT_EQ(frame.left, 0);
   EXPECT_EQ(frame.top, 24);
@@ -524,6 +531,21 @@ TEST(Win32MainWindow, TabFrameAndEmbeddedPanel) {
   EXPECT_EQ(place.top, 0);
   EXPECT_EQ(place.right - place.left, 910);
   EXPECT_TRUE(GetWindowLongW(panel, GWL_STYLE) & WS_VISIBLE);
+
+  // Each tab shows its own page in the frame's place and nothing else.
+  HWND shownFor[] = {window.frame(), window.analysisPage()->handle(), window.historyPage()->handle()};
+  for (int i : {1, 2, 0}) {
+    window.showPage(i);
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ((GetWindowLongW(shownFor[j], GWL_STYLE) & WS_VISIBLE) != 0, i == j) << i << " " << j;
+    }
+    EXPECT_EQ(SendMessageW(window.tabs(), TCM_GETCURSEL, 0, 0), i);
+    const RECT at = placeOf(shownFor[i]);
+    EXPECT_EQ(at.left, 0);
+    EXPECT_EQ(at.top, 24);
+    EXPECT_EQ(at.right - at.left, 910);
+    EXPECT_EQ(at.bottom - at.top, 550);
+  }
 
   // A run right after start: every row finds its controls, and nothing took part.
   SendMessageW(window.panel()->control("按钮做号"), BM_CLICK, 0, 0);

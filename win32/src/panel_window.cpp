@@ -425,34 +425,7 @@ void Win32Toolkit::onRefreshKey(std::function<void()> handler) { onRefresh_ = st
 
 void Win32Toolkit::yield() { processPendingMessages(); }
 
-std::string Win32Toolkit::putOnClipboard(std::string_view text) {
-  const std::wstring data = withCrLf(wide(text));
-  if (OpenClipboard(window_)) {
-    EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (data.size() + 1) * sizeof(wchar_t))) {
-      if (void* p = GlobalLock(memory)) {
-        std::copy(data.c_str(), data.c_str() + data.size() + 1, static_cast<wchar_t*>(p));
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-      } else {
-        GlobalFree(memory);
-      }
-    }
-    CloseClipboard();
-  }
-  // What the clipboard holds now, read back.
-  std::string held;
-  if (OpenClipboard(window_)) {
-    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-      if (const auto* p = static_cast<const wchar_t*>(GlobalLock(memory))) {
-        held = utf8(withoutCr(p));
-        GlobalUnlock(memory);
-      }
-    }
-    CloseClipboard();
-  }
-  return held;
-}
+std::string Win32Toolkit::putOnClipboard(std::string_view text) { return copyToClipboard(window_, text); }
 
 void Win32Toolkit::messageBox(std::string_view text, std::string_view title, bool ok) {
   if (owner_.showMessage) owner_.showMessage(std::string(text), std::string(title), ok);

@@ -1,6 +1,6 @@
 #include "twostar/win32/text.h"
 
-#include <windows.h>
+#include <algorithm>
 
 namespace twostar::win32 {
 
@@ -38,6 +38,34 @@ std::wstring withoutCr(std::wstring_view text) {
     out += text[i];
   }
   return out;
+}
+
+std::string copyToClipboard(HWND owner, std::string_view text) {
+  const std::wstring data = withCrLf(wide(text));
+  if (OpenClipboard(owner)) {
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (data.size() + 1) * sizeof(wchar_t))) {
+      if (void* p = GlobalLock(memory)) {
+        std::copy(data.c_str(), data.c_str() + data.size() + 1, static_cast<wchar_t*>(p));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+      } else {
+        GlobalFree(memory);
+      }
+    }
+    CloseClipboard();
+  }
+  std::string held;
+  if (OpenClipboard(owner)) {
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* p = static_cast<const wchar_t*>(GlobalLock(memory))) {
+        held = utf8(withoutCr(p));
+        GlobalUnlock(memory);
+      }
+    }
+    CloseClipboard();
+  }
+  return held;
 }
 
 }  // namespace twostar::win32

@@ -1,6 +1,7 @@
 #include "twostar/win32shell/main_window.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <stdexcept>
 
@@ -22,7 +23,8 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-MainWindow::MainWindow(EngineData& engine) : engine_(engine) {
+MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFolder)
+    : engine_(engine), dataFolder_(dataFolder.empty() ? userDataFolder() : dataFolder) {
   static const bool registered = [] {
     registerWindowClasses();
     WNDCLASSEXW wc = {};
@@ -55,24 +57,29 @@ MainWindow::MainWindow(EngineData& engine) : engine_(engine) {
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
-  // 选择夹 with its one page, and on the page the frame that receives the panel.
+  // 选择夹 with its pages; on the first, the frame that receives the panel.
   tabs_ = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                           0, 0, 918, 585, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
-  std::wstring page = L"二星做号";
-  TCITEMW item = {};
-  item.mask = TCIF_TEXT;
-  item.pszText = page.data();
-  SendMessageW(tabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  int index = 0;
+  for (std::wstring page : {L"二星做号", L"方案与分析", L"历史与回测"}) {
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = page.data();
+    SendMessageW(tabs_, TCM_INSERTITEMW, index++, reinterpret_cast<LPARAM>(&item));
+  }
   frameBrush_ = CreateSolidBrush(RGB(panel::panelBlue.red, panel::panelBlue.green, panel::panelBlue.blue));
   frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"外形框二星窗口", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                            0, 24, 910, 550, tabs_, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetClassLongPtrW(frame_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(frameBrush_));
 
   onMainWindowCreated();
+  addPages();
 }
 
 MainWindow::~MainWindow() {
+  history_.reset();
+  analysis_.reset();
   panel_.reset();
   if (IsWindow(window_)) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -99,6 +106,46 @@ void MainWindow::embedPanel() {
   ShowWindow(panel, SW_SHOW);
 }
 
+void MainWindow::addPages() {
+  dialogs_ = std::make_unique<PageDialogs>(PageDialogs::standard(window_));
+  RECT area;
+  GetWindowRect(frame_, &area);
+  MapWindowPoints(HWND_DESKTOP, tabs_, reinterpret_cast<POINT*>(&area), 2);
+  analysis_ = std::make_unique<AnalysisPage>(tabs_, area, *panel_, dataFolder_, *dialogs_);
+  history_ = std::make_unique<HistoryPage>(tabs_, area, *panel_, analysis_->store(), dataFolder_, *dialogs_);
+  analysis_->setsChanged = [this] { history_->refreshSetChoices(); };
+  panel_->core().runFinished = [this] {
+    analysis_->runFinished();
+    history_->runFinished();
+  };
+}
+
+void MainWindow::showPage(int index) {
+  if (index < 0 || index > 2) return;
+  if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) != index) SendMessageW(tabs_, TCM_SETCURSEL, index, 0);
+  Page* pages[] = {nullptr, analysis_.get(), history_.get()};
+  // The new page first, so that nothing of the old one shows through.
+  if (pages[index]) {
+    ShowWindow(pages[index]->handle(), SW_SHOW);
+  } else {
+    ShowWindow(frame_, SW_SHOW);
+  }
+  if (index != 0) ShowWindow(frame_, SW_HIDE);
+  for (int i = 1; i < 3; ++i) {
+    if (i != index) ShowWindow(pages[i]->handle(), SW_HIDE);
+  }
+  if (pages[index]) pages[index]->shown();
+}
+
+std::filesystem::path userDataFolder() {
+  PWSTR folder = nullptr;
+  std::filesystem::path path;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) path = folder;
+  CoTaskMemFree(folder);
+  if (path.empty()) path = std::filesystem::temp_directory_path();
+  return path / L"twostar";
+}
+
 LRESULT CALLBACK MainWindow::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -118,6 +165,14 @@ LRESULT MainWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
+        showPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
+        return 0;
+      }
+      break;
+    }
     case WM_SETFOCUS:
       if (panel_) SetFocus(GetNextDlgTabItem(panel_->handle(), nullptr, FALSE));
       return 0;

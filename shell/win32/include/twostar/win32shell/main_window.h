@@ -1,21 +1,28 @@
 #pragma once
-// MainWindow for Windows: a fixed-size window with one tab "二星做号" whose
-// frame 外形框二星窗口 hosts the filter panel, made its child with SetParent.
+// MainWindow for Windows: a fixed-size window whose tab "二星做号" has the
+// frame 外形框二星窗口 that hosts the filter panel, made its child with
+// SetParent, followed by the pages "方案与分析" and "历史与回测".
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "twostar/filter.h"
 #include "twostar/win32/panel_window.h"
+#include "twostar/win32shell/analysis_page.h"
+#include "twostar/win32shell/history_page.h"
+#include "twostar/win32shell/page_dialogs.h"
 
 namespace twostar::win32 {
 
 class MainWindow {
  public:
   // Creates the window centred on the screen (not shown), its tab control
-  // and frame, and runs onMainWindowCreated (skin, then the panel).
-  explicit MainWindow(EngineData& engine);
+  // and frame, runs onMainWindowCreated (skin, then the panel) and adds the
+  // pages. Condition sets and the draw history are kept in `dataFolder`;
+  // empty: the user's data folder (see userDataFolder).
+  explicit MainWindow(EngineData& engine, const std::filesystem::path& dataFolder = {});
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -24,24 +31,36 @@ class MainWindow {
   HWND tabs() const { return tabs_; }
   HWND frame() const { return frame_; }
   PanelWindow* panel() const { return panel_.get(); }
+  AnalysisPage* analysisPage() const { return analysis_.get(); }
+  HistoryPage* historyPage() const { return history_.get(); }
+  // Brings tab `index` forward (0 "二星做号", 1 "方案与分析", 2 "历史与回测").
+  void showPage(int index);
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
   void onMainWindowCreated();
   void embedPanel();
+  void addPages();
 
   EngineData& engine_;
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
   HWND frame_ = nullptr;
   HBRUSH frameBrush_ = nullptr;
+  std::filesystem::path dataFolder_;
   std::unique_ptr<PanelWindow> panel_;
+  std::unique_ptr<PageDialogs> dialogs_;
+  std::unique_ptr<AnalysisPage> analysis_;
+  std::unique_ptr<HistoryPage> history_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
 };
 
 // The program: engine data, the main window, the message loop. Returns the exit code.
 int runApplication();
+
+// %APPDATA%\twostar, where the program keeps what the user saves.
+std::filesystem::path userDataFolder();
 
 // The program icon drawn at `size` pixels (16 to 128).
 HICON programIcon(int size);

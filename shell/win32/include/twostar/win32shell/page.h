@@ -1,0 +1,65 @@
+#pragma once
+// Page: one page of the main window's tab control, a child window that holds
+// native controls, finds them by name and runs a handler for each command.
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace twostar::win32 {
+
+class Page {
+ public:
+  // Creates the page window (hidden) as a child of `parent` at `area`.
+  Page(HWND parent, const RECT& area, const char* name);
+  virtual ~Page();
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  HWND handle() const { return window_; }
+  // The control built under `name`, or null.
+  HWND control(std::string_view name) const;
+
+  // The tab control has brought the page forward.
+  virtual void shown() {}
+  // 做号 has finished on the panel.
+  virtual void runFinished() {}
+  // The page is its tab's page (the main window itself may be hidden).
+  bool isShown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+ protected:
+  // A child control of the page in the panel's font, kept under `name`. A
+  // group box is drawn around controls that are the page's children too.
+  HWND add(const char* name, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y, int w,
+           int h, DWORD exStyle = 0);
+  HWND addButton(const char* name, const std::string& text, int x, int y, int w, int h);
+  HWND addGroup(const char* name, const std::string& title, int x, int y, int w, int h);
+  HWND addLabel(const char* name, const std::string& text, int x, int y, int w, int h);
+  // `handler` runs on the control's WM_COMMAND with its notification code
+  // (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...).
+  void onCommand(HWND control, std::function<void(WORD code)> handler);
+  // `handler` runs on the control's WM_NOTIFY.
+  void onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler);
+
+  // Messages the page does not handle itself; the default passes them on.
+  virtual LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  int nextId_ = 100;
+  std::map<std::string, HWND, std::less<>> controls_;
+  std::map<int, std::function<void(WORD)>> commands_;
+  std::map<HWND, std::function<LRESULT(const NMHDR&)>> notifications_;
+};
+
+// Text of a window, UTF-8, with "\r\n" read as "\n".
+std::string textOf(HWND window);
+// Sets the text of a window from UTF-8, with "\n" written as "\r\n".
+void setTextOf(HWND window, const std::string& text);
+
+}  // namespace twostar::win32
