@@ -37,19 +37,6 @@ namespace {
 using AttachRes = int (*)(const unsigned char*, int, const char*, int, int, int);
 using BuildId = const char* (*)();
 
-const char* describe(SkinOutcome outcome) {
-  switch (outcome) {
-    case SkinOutcome::OutOfRange: return "skin number out of range";
-    case SkinOutcome::Applied: return "applied";
-    case SkinOutcome::NoLibrary: return "the skin library could not be written";
-    case SkinOutcome::LoadFailed: return "the skin library could not be loaded";
-    case SkinOutcome::NoFunction: return "the skin library lacks SkinH_AttachRes";
-    case SkinOutcome::OtherBuild: return "the skin library belongs to another build";
-    case SkinOutcome::Refused: return "the skin library refused the skin block";
-  }
-  return "";
-}
-
 #ifndef Q_OS_WIN
 // Far above any build of the library; a larger file is not it.
 constexpr std::uint64_t kMaxLibraryBytes = 64 << 20;

@@ -3,6 +3,7 @@
 // blue-grey look that suits the panel's blue.
 
 #include "skin_blocks.h"
+#include "skin_outcome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,3 +116,20 @@ std::vector<unsigned char> skinBlock(int number) {
 }
 
 }  // namespace twostar::skin
+
+namespace twostar {
+
+const char* describe(SkinOutcome outcome) {
+  switch (outcome) {
+    case SkinOutcome::OutOfRange: return "skin number out of range";
+    case SkinOutcome::Applied: return "applied";
+    case SkinOutcome::NoLibrary: return "the skin library could not be written";
+    case SkinOutcome::LoadFailed: return "the skin library could not be loaded";
+    case SkinOutcome::NoFunction: return "the skin library lacks SkinH_AttachRes";
+    case SkinOutcome::OtherBuild: return "the skin library belongs to another build";
+    case SkinOutcome::Refused: return "the skin library refused the skin block";
+  }
+  return "";
+}
+
+}  // namespace twostar

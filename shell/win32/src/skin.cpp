@@ -45,19 +45,6 @@ bool writeAll(const std::wstring& path, const unsigned char* data, std::size_t s
 
 }  // namespace
 
-const char* describe(SkinOutcome outcome) {
-  switch (outcome) {
-    case SkinOutcome::OutOfRange: return "skin number out of range";
-    case SkinOutcome::Applied: return "applied";
-    case SkinOutcome::NoLibrary: return "the skin library could not be written";
-    case SkinOutcome::LoadFailed: return "the skin library could not be loaded";
-    case SkinOutcome::NoFunction: return "the skin library lacks SkinH_AttachRes";
-    case SkinOutcome::OtherBuild: return "the skin library belongs to another build";
-    case SkinOutcome::Refused: return "the skin library refused the skin block";
-  }
-  return "";
-}
-
 std::wstring programDirectory() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

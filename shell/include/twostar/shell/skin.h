@@ -8,17 +8,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "skin_outcome.h"
+
 namespace twostar {
 
-enum class SkinOutcome {
-  OutOfRange,   // number outside 1..69: nothing touched
-  Applied,
-  NoLibrary,    // the library file is missing and could not be written
-  LoadFailed,   // not a loadable library
-  NoFunction,   // SkinH_AttachRes is missing
-  OtherBuild,   // a library of another build of the program
-  Refused,      // the library refused the block
-};
 
 // "SkinH_EL.so", or "SkinH_EL.dll" on Windows.
 QString skinLibraryFileName();

@@ -4,19 +4,11 @@
 
 #include <string>
 
+#include "skin_outcome.h"
+
 namespace twostar::win32 {
 
-enum class SkinOutcome {
-  OutOfRange,   // number outside 1..69: nothing touched
-  Applied,
-  NoLibrary,    // the library file is missing and could not be written
-  LoadFailed,   // not a loadable library (damaged, or of another architecture)
-  NoFunction,   // SkinH_AttachRes is missing
-  OtherBuild,   // a library of another build of the program
-  Refused,      // the library refused the block
-};
-
-const char* describe(SkinOutcome outcome);
+using twostar::SkinOutcome;
 
 // The folder of the program's file, without a trailing separator.
 std::wstring programDirectory();
