@@ -613,6 +613,38 @@ TEST_F(Win32AnalysisPage, TabGoesRoundThePageAndButtonsAreNoDefault) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The tips of the page's controls, found in the thread's tool-tip windows.
+BOOL CALLBACK collectTips(HWND w, LPARAM data) {
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, 32);
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) reinterpret_cast<std::vector<HWND>*>(data)->push_back(w);
+  return TRUE;
+}
+
+TEST_F(Win32AnalysisPage, ButtonsAndReportTellWhatTheyDo) {
+  std::vector<HWND> tipWindows;
+  EnumThreadWindows(GetCurrentThreadId(), collectTips, reinterpret_cast<LPARAM>(&tipWindows));
+  const std::pair<const char*, const char*> tips[] = {
+      {"按钮保存方案", "把面板存为方案（Ctrl+S）"},
+      {"按钮打开方案", "把选中的方案填入面板（Ctrl+O）"},
+      {"表格条件报告", "红色：单独保留号码最少的条件，最容易错杀"},
+  };
+  for (const auto& [name, tip] : tips) {
+    std::string found;
+    for (HWND tipWindow : tipWindows) {
+      wchar_t text[128] = {};
+      TOOLINFOW info = {};
+      info.cbSize = sizeof info;
+      info.hwnd = page().handle();
+      info.uId = reinterpret_cast<UINT_PTR>(get(name));
+      info.lpszText = text;
+      SendMessageW(tipWindow, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&info));
+      if (text[0]) found = utf8(text);
+    }
+    EXPECT_EQ(found, tip) << name;
+  }
+}
+
 // From "二星做号": double-click a number of the result, or its context menu.
 TEST_F(Win32AnalysisPage, VerdictFromTheResultBox) {
   window_->showPage(0);

@@ -127,6 +127,12 @@ void fitColumns(HWND list, int stretch) {
   for (int c = 0; c < columns; ++c) SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[static_cast<std::size_t>(c)]);
 }
 
+// A group box that lets the page paint under it: the page clips its children
+// out, and a group box does not paint its inside.
+void makeSeeThrough(HWND box) {
+  SetWindowLongW(box, GWL_EXSTYLE, GetWindowLongW(box, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+}
+
 constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 constexpr DWORD kTextStyle = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 
@@ -146,6 +152,10 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
   font.lfWeight = FW_BOLD;
   boldFont_ = CreateFontIndirectW(&font);
   whiteBrush_ = CreateSolidBrush(RGB(255, 255, 255));
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                          GetModuleHandleW(nullptr), nullptr);
+  if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
   // Creation order is the Tab order: sets, verdict, report, base set.
   buildSets();
   buildVerdict();
@@ -157,6 +167,7 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
 }
 
 AnalysisPage::~AnalysisPage() {
+  if (tips_) DestroyWindow(tips_);
   if (boldFont_) DeleteObject(boldFont_);
   if (whiteBrush_) DeleteObject(whiteBrush_);
 }
@@ -165,6 +176,18 @@ void AnalysisPage::shown() { refresh(); }
 
 void AnalysisPage::runFinished() {
   if (isShown()) refresh();
+}
+
+void AnalysisPage::addTip(HWND control, const std::string& text) {
+  if (!tips_) return;
+  std::wstring w = wide(text);
+  TOOLINFOW info = {};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = handle();
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = w.data();
+  SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 bool AnalysisPage::enterPressed(HWND control) {
@@ -202,7 +225,7 @@ LRESULT AnalysisPage::message(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Condition sets ----------------------------------------------------------
 
 void AnalysisPage::buildSets() {
-  addGroup("框方案", "方案", 4, 4, 276, 270);
+  makeSeeThrough(addGroup("框方案", "方案", 4, 4, 276, 270));
   sets_ = add("列表方案", WC_LISTVIEWW, "", kListStyle, 12, 22, 260, 150, WS_EX_CLIENTEDGE);
   SendMessageW(sets_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   addColumn(sets_, 0, "名称", 100);
@@ -214,6 +237,8 @@ void AnalysisPage::buildSets() {
   HWND remove = addButton("按钮删除方案", "删除", 12, 206, 84, 24);
   HWND import = addButton("按钮导入方案", "导入文件", 100, 206, 84, 24);
   HWND exportButton = addButton("按钮导出方案", "导出文件", 188, 206, 84, 24);
+  addTip(save, "把面板存为方案（Ctrl+S）");
+  addTip(open, "把选中的方案填入面板（Ctrl+O）");
   status_ = add("标签方案状态", WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 12, 236, 260, 32);
 
   onNotify(sets_, [this](const NMHDR& h) -> LRESULT {
@@ -453,12 +478,13 @@ bool AnalysisPage::exportSet(const std::string& name, const std::filesystem::pat
 // ---- The report --------------------------------------------------------------
 
 void AnalysisPage::buildReport() {
-  addGroup("框条件报告", "条件报告", 284, 4, 386, 542);
+  makeSeeThrough(addGroup("框条件报告", "条件报告", 284, 4, 386, 542));
   report_ = add("表格条件报告", WC_LISTVIEWW, "", kListStyle, 292, 22, 370, 366, WS_EX_CLIENTEDGE);
   SendMessageW(report_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (std::size_t c = 0; c < kReportColumns.size(); ++c) {
     addColumn(report_, static_cast<int>(c), std::string(kReportColumns[c]), 60, c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT);
   }
+  addTip(report_, "红色：单独保留号码最少的条件，最容易错杀");
   levels_ = add("文本级别报告", WC_EDITW, "", kTextStyle | ES_READONLY, 292, 394, 370, 112, WS_EX_CLIENTEDGE);
   final_ = addLabel("标签报告结果", "", 292, 516, 298, 20);
   SendMessageW(final_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
@@ -514,7 +540,7 @@ void AnalysisPage::showReport() {
 // ---- One number's verdict ------------------------------------------------------
 
 void AnalysisPage::buildVerdict() {
-  addGroup("框号码诊断", "号码为何被淘汰", 4, 278, 276, 268);
+  makeSeeThrough(addGroup("框号码诊断", "号码为何被淘汰", 4, 278, 276, 268));
   addLabel("标签诊断号码", "号码：", 12, 302, 40, 18);
   typed_ = add("编辑框诊断号码", WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, 54, 299, 144, 22, WS_EX_CLIENTEDGE);
   SendMessageW(typed_, EM_SETLIMITTEXT, 8, 0);
@@ -542,7 +568,7 @@ void AnalysisPage::explain(const std::string& typed) {
 // ---- The base set ------------------------------------------------------------
 
 void AnalysisPage::buildBase() {
-  addGroup("框大底", "大底", 674, 4, 232, 542);
+  makeSeeThrough(addGroup("框大底", "大底", 674, 4, 232, 542));
   base_ = add("编辑框大底", WC_EDITW, "", kTextStyle | ES_WANTRETURN, 682, 22, 216, 150, WS_EX_CLIENTEDGE);
   SendMessageW(base_, EM_SETLIMITTEXT, 0, 0);
   HWND import = addButton("按钮导入大底", "导入", 682, 178, 48, 24);

@@ -184,12 +184,8 @@ std::optional<int> MainWindow::resultNumberAt(POINT at) const {
   const int length = GetWindowTextLengthW(result_);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(result_, text.data(), length + 1))));
-  // One byte per UTF-16 unit, so that offsets agree: digits stay, anything else separates.
-  std::string units(text.size(), ' ');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] >= L'0' && text[i] <= L'9') units[i] = static_cast<char>(text[i]);
-  }
-  return numberAt(units, index);
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  return numberAt(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), index);
 }
 
 namespace {
