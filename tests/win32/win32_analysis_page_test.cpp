@@ -90,7 +90,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
 class Win32AnalysisPage : public testing::Test {
  protected:
   void SetUp() override {
-    data_ = pathFromUtf8(testing::TempDir()) / pathFromUtf8("方案 分析 数据");
+    // A folder of each test's own: ctest runs them side by side.
+    data_ = pathFromUtf8(testing::TempDir()) /
+            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(data_);
     std::filesystem::create_directories(data_ / "in");
     window_ = std::make_unique<win32::MainWindow>(engine_, data_);
