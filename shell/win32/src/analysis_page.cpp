@@ -133,6 +133,47 @@ void makeSeeThrough(HWND box) {
   SetWindowLongW(box, GWL_EXSTYLE, GetWindowLongW(box, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
 }
 
+// A grey hint in an empty edit box without the focus, as a placeholder. The
+// text lives in the box's window property "TwostarHint" until the box is gone.
+constexpr wchar_t kHintProperty[] = L"TwostarHint";
+
+LRESULT CALLBACK hintProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+  switch (message) {
+    case WM_PAINT: {
+      const LRESULT done = DefSubclassProc(box, message, wParam, lParam);
+      const auto* hint = static_cast<const wchar_t*>(GetPropW(box, kHintProperty));
+      if (hint && GetWindowTextLengthW(box) == 0 && GetFocus() != box) {
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        RECT r;
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextW(dc, hint, -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+      }
+      return done;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(box, nullptr, TRUE); break;
+    case WM_NCDESTROY:
+      delete[] static_cast<wchar_t*>(RemovePropW(box, kHintProperty));
+      RemoveWindowSubclass(box, hintProc, id);
+      break;
+    default: break;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
+void setHint(HWND box, const std::string& hint) {
+  const std::wstring text = wide(hint);
+  auto* kept = new wchar_t[text.size() + 1];
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, kept);
+  SetPropW(box, kHintProperty, kept);
+  SetWindowSubclass(box, hintProc, 1, 0);
+}
+
 constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 constexpr DWORD kTextStyle = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 
@@ -544,7 +585,7 @@ void AnalysisPage::buildVerdict() {
   addLabel("标签诊断号码", "号码：", 12, 302, 40, 18);
   typed_ = add("编辑框诊断号码", WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, 54, 299, 144, 22, WS_EX_CLIENTEDGE);
   SendMessageW(typed_, EM_SETLIMITTEXT, 8, 0);
-  SendMessageW(typed_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"如 37 或 7"));
+  setHint(typed_, "如 37 或 7");
   HWND go = addButton("按钮诊断", "诊断", 204, 298, 68, 24);
   verdict_ = add("文本诊断结果", WC_EDITW, "", kTextStyle | ES_READONLY, 12, 328, 260, 210, WS_EX_CLIENTEDGE);
   onCommand(go, [this](WORD code) {
@@ -571,6 +612,7 @@ void AnalysisPage::buildBase() {
   makeSeeThrough(addGroup("框大底", "大底", 674, 4, 232, 542));
   base_ = add("编辑框大底", WC_EDITW, "", kTextStyle | ES_WANTRETURN, 682, 22, 216, 150, WS_EX_CLIENTEDGE);
   SendMessageW(base_, EM_SETLIMITTEXT, 0, 0);
+  setHint(base_, "粘贴或导入号码，空格、逗号或换行分隔");
   HWND import = addButton("按钮导入大底", "导入", 682, 178, 48, 24);
   HWND fromResult = addButton("按钮结果作大底", "本轮结果作大底", 734, 178, 110, 24);
   HWND clear = addButton("按钮清空大底", "清空", 848, 178, 50, 24);
