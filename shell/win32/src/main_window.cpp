@@ -146,7 +146,7 @@ bool MainWindow::handleKeys(MSG& msg) {
   if (msg.hwnd == tabs_ && msg.wParam == VK_TAB && !shift) {
     // From the tabs into the page shown.
     const int index = currentPage();
-    HWND into = index == 0 ? panel_->handle() : pages[index - 1]->handle();
+    HWND into = index == 1 || index == 2 ? pages[index - 1]->handle() : panel_->handle();
     if (HWND first = GetNextDlgTabItem(into, nullptr, FALSE)) SetFocus(first);
     return true;
   }
