@@ -209,6 +209,15 @@ std::optional<int> numberAt(std::string_view text, std::size_t offset) {
   return 10 * (text[begin] - '0') + (text[begin + 1] - '0');
 }
 
+std::optional<int> numberAt(std::u16string_view text, std::size_t offset) {
+  // One byte per unit, so that offsets agree.
+  std::string units(text.size(), ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') units[i] = static_cast<char>(text[i]);
+  }
+  return numberAt(units, offset);
+}
+
 NumberListReading readNumberList(std::string_view text) {
   constexpr std::size_t kSampleSize = 8;
   NumberListReading reading;

@@ -95,12 +95,7 @@ std::optional<int> numberUnder(const QPlainTextEdit& box, const QPoint& pos) {
   const QTextCursor cursor = box.cursorForPosition(pos);
   const QString line = cursor.block().text();
   if (line.isEmpty()) return std::nullopt;
-  // One byte per UTF-16 unit, so that offsets agree: digits stay, anything else separates.
-  std::string units(static_cast<std::size_t>(line.size()), ' ');
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    const char16_t c = line[i].unicode();
-    if (c >= u'0' && c <= u'9') units[static_cast<std::size_t>(i)] = static_cast<char>(c);
-  }
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size()));
   return numberAt(units, static_cast<std::size_t>(cursor.positionInBlock()));
 }
 

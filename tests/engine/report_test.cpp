@@ -180,6 +180,22 @@ TEST(Verdict, NumberAtAPlaceInTheResult) {
   for (const auto& c : cases) EXPECT_EQ(numberAt(c.text, c.offset), c.number) << '"' << c.text << "\" @" << c.offset;
 }
 
+// The same in a window's UTF-16 text: offsets count units, and no unit but an
+// ASCII digit is part of a number (full-width digits, surrogates and CJK separate).
+TEST(Verdict, NumberAtAPlaceInAUtf16Text) {
+  const struct {
+    std::u16string_view text;
+    std::size_t offset;
+    std::optional<int> number;
+  } cases[] = {
+      {u"号码：05 15", 3, 5},       {u"号码：05 15", 5, 5},  {u"号码：05 15", 6, 15}, {u"号码：05 15", 1, std::nullopt},
+      {u"😀05", 2, 5},             {u"😀05", 1, std::nullopt}, {u"０５ 12", 1, std::nullopt}, {u"０５ 12", 4, 12},
+      {u"\u0660\u0665 33", 0, std::nullopt}, {u"33", 3, std::nullopt}, {u"7３", 0, std::nullopt},
+      {u"3\u30007", 0, std::nullopt}, {u"共99注", 2, 99},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberAt(c.text, c.offset), c.number) << "@" << c.offset;
+}
+
 NumberSet setOf(std::initializer_list<int> values) {
   NumberSet s;
   for (int v : values) s.set(static_cast<std::size_t>(v));

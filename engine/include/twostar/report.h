@@ -94,6 +94,9 @@ std::optional<int> parseTypedNumber(std::string_view text);
 // ASCII digits that holds the byte at `offset` or ends just before it, when it
 // is two digits long ("05 15" at offset 1 or 2 is 05). Nothing elsewhere.
 std::optional<int> numberAt(std::string_view text, std::size_t offset);
+// The same for a text held as UTF-16 units, as the windows hold it, with
+// `offset` counted in units: every unit but an ASCII digit separates.
+std::optional<int> numberAt(std::u16string_view text, std::size_t offset);
 
 // ---- Base sets (大底) ------------------------------------------------------
 

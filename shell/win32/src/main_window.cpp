@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 #include <shlobj.h>
+#include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "twostar/panel/description.h"
+#include "twostar/report.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32shell/skin.h"
 
@@ -78,6 +81,7 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
 }
 
 MainWindow::~MainWindow() {
+  if (result_ && IsWindow(result_)) RemoveWindowSubclass(result_, &MainWindow::resultProc, 1);
   history_.reset();
   analysis_.reset();
   panel_.reset();
@@ -118,6 +122,156 @@ void MainWindow::addPages() {
     analysis_->runFinished();
     history_->runFinished();
   };
+  // A number in the result box explains itself: double-click or context menu.
+  result_ = panel_->control("编辑框缩水结果");
+  if (result_) SetWindowSubclass(result_, &MainWindow::resultProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+int MainWindow::currentPage() const { return static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)); }
+
+bool MainWindow::handleKeys(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !msg.hwnd || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+  if (control && !alt && !shift && (msg.wParam == 'S' || msg.wParam == 'O')) {
+    // Save and open condition sets from every page.
+    if (msg.wParam == 'S') {
+      analysis_->saveAsked();
+    } else {
+      analysis_->openAsked();
+    }
+    return true;
+  }
+  if (control || alt) return false;
+  Page* pages[] = {analysis_.get(), history_.get()};
+  if (msg.hwnd == tabs_ && msg.wParam == VK_TAB && !shift) {
+    // From the tabs into the page shown.
+    const int index = currentPage();
+    HWND into = index == 1 || index == 2 ? pages[index - 1]->handle() : panel_->handle();
+    if (HWND first = GetNextDlgTabItem(into, nullptr, FALSE)) SetFocus(first);
+    return true;
+  }
+  for (Page* page : pages) {
+    if (!IsChild(page->handle(), msg.hwnd)) continue;
+    if (msg.wParam == VK_TAB) {
+      // Tab moves between the page's controls; a multi-line box does not type it.
+      HWND from = msg.hwnd;
+      while (GetParent(from) && GetParent(from) != page->handle()) from = GetParent(from);
+      if (HWND next = GetNextDlgTabItem(page->handle(), from, shift ? TRUE : FALSE)) {
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+      }
+      return true;
+    }
+    if (msg.wParam == VK_RETURN) return page->enterPressed(msg.hwnd);
+  }
+  return false;
+}
+
+void MainWindow::explainNumber(int number) {
+  showPage(1);
+  const std::string text = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+  analysis_->explain(text);
+}
+
+std::optional<int> MainWindow::resultNumberAt(POINT at) const {
+  if (!result_) return std::nullopt;
+  const LRESULT hit = SendMessageW(result_, EM_CHARFROMPOS, 0, MAKELPARAM(at.x, at.y));
+  if (hit == -1) return std::nullopt;
+  // The index comes in 16 bits: it is completed from the start of its line.
+  const auto line = static_cast<WPARAM>(HIWORD(hit));
+  const auto lineStart = static_cast<std::size_t>(SendMessageW(result_, EM_LINEINDEX, line, 0));
+  const std::size_t index = lineStart + ((LOWORD(hit) - lineStart) & 0xFFFF);
+  const int length = GetWindowTextLengthW(result_);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(result_, text.data(), length + 1))));
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  return numberAt(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), index);
+}
+
+namespace {
+
+// The result box's own commands in its context menu.
+enum : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+
+}  // namespace
+
+HMENU MainWindow::resultMenu(POINT at) const {
+  HMENU menu = CreatePopupMenu();
+  DWORD start = 0, end = 0;
+  SendMessageW(result_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const bool selection = start != end;
+  const bool readOnly = (GetWindowLongW(result_, GWL_STYLE) & ES_READONLY) != 0;
+  const auto flags = [](bool enabled) { return MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED); };
+  AppendMenuW(menu, flags(!readOnly && SendMessageW(result_, EM_CANUNDO, 0, 0)), kUndo, L"撤销(&U)");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, flags(!readOnly && selection), kCut, L"剪切(&T)");
+  AppendMenuW(menu, flags(selection), kCopy, L"复制(&C)");
+  AppendMenuW(menu, flags(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), kPaste, L"粘贴(&P)");
+  AppendMenuW(menu, flags(!readOnly && selection), kDelete, L"删除(&D)");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, flags(GetWindowTextLengthW(result_) > 0), kSelectAll, L"全选(&A)");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  if (const auto number = resultNumberAt(at)) {
+    const std::string text = (*number < 10 ? "0" : "") + std::to_string(*number);
+    AppendMenuW(menu, MF_STRING, kExplainItem + static_cast<UINT>(*number), wide("查看" + text + "为何保留或淘汰").c_str());
+  }
+  AppendMenuW(menu, MF_STRING, kExplainOtherItem, L"诊断其他号码……");
+  return menu;
+}
+
+void MainWindow::resultMenuChosen(UINT id) {
+  switch (id) {
+    case kUndo: SendMessageW(result_, WM_UNDO, 0, 0); return;
+    case kCut: SendMessageW(result_, WM_CUT, 0, 0); return;
+    case kCopy: SendMessageW(result_, WM_COPY, 0, 0); return;
+    case kPaste: SendMessageW(result_, WM_PASTE, 0, 0); return;
+    case kDelete: SendMessageW(result_, WM_CLEAR, 0, 0); return;
+    case kSelectAll: SendMessageW(result_, EM_SETSEL, 0, -1); return;
+    case kExplainOtherItem:
+      showPage(1);
+      SetFocus(analysis_->control("编辑框诊断号码"));
+      return;
+    default:
+      if (id >= kExplainItem && id < kExplainItem + 100) explainNumber(static_cast<int>(id - kExplainItem));
+      return;
+  }
+}
+
+LRESULT CALLBACK MainWindow::resultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_LBUTTONDBLCLK:
+      if (const auto number = self->resultNumberAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+        self->explainNumber(*number);
+        return 0;
+      }
+      break;
+    case WM_CONTEXTMENU: {
+      POINT screen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      POINT at = screen;
+      if (screen.x == -1 && screen.y == -1) {
+        // From the keyboard: at the caret.
+        DWORD start = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        const LRESULT place = SendMessageW(hwnd, EM_POSFROMCHAR, start, 0);
+        at = place == -1 ? POINT{2, 2} : POINT{GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+        screen = at;
+        ClientToScreen(hwnd, &screen);
+      } else {
+        ScreenToClient(hwnd, &at);
+      }
+      HMENU menu = self->resultMenu(at);
+      const auto chosen = static_cast<UINT>(
+          TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, hwnd, nullptr));
+      DestroyMenu(menu);
+      if (chosen) self->resultMenuChosen(chosen);
+      return 0;
+    }
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &MainWindow::resultProc, id); break;
+    default: break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void MainWindow::showPage(int index) {
@@ -173,9 +327,17 @@ LRESULT MainWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case WM_SETFOCUS:
-      if (panel_) SetFocus(GetNextDlgTabItem(panel_->handle(), nullptr, FALSE));
+    case WM_SETFOCUS: {
+      // Into the page shown.
+      const int index = currentPage();
+      Page* page = index == 1 ? static_cast<Page*>(analysis_.get()) : index == 2 ? history_.get() : nullptr;
+      if (page) {
+        SetFocus(GetNextDlgTabItem(page->handle(), nullptr, FALSE));
+      } else if (panel_) {
+        SetFocus(GetNextDlgTabItem(panel_->handle(), nullptr, FALSE));
+      }
       return 0;
+    }
     default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
@@ -191,7 +353,7 @@ int runApplication() {
     UpdateWindow(window.handle());
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      if (handlePanelKeys(msg)) continue;
+      if (window.handleKeys(msg) || handlePanelKeys(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

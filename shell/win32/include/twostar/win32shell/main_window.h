@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "twostar/filter.h"
 #include "twostar/win32/panel_window.h"
@@ -33,8 +34,28 @@ class MainWindow {
   PanelWindow* panel() const { return panel_.get(); }
   AnalysisPage* analysisPage() const { return analysis_.get(); }
   HistoryPage* historyPage() const { return history_.get(); }
+  // The dialogs the pages use; tests replace its members.
+  PageDialogs& dialogs() { return *dialogs_; }
   // Brings tab `index` forward (0 "二星做号", 1 "方案与分析", 2 "历史与回测").
   void showPage(int index);
+  int currentPage() const;
+
+  // Keys of the main window for a message from the queue, before the panel's:
+  // Ctrl+S and Ctrl+O on every page; on the pages Tab and Shift+Tab move
+  // between their controls and Enter in the verdict box explains the number.
+  // True when used: then it is neither translated nor dispatched.
+  bool handleKeys(MSG& msg);
+
+  // The result box of the panel explains its numbers: the number at a point
+  // of its client area, its context menu there (destroyed by the caller),
+  // and what a chosen item of that menu does.
+  std::optional<int> resultNumberAt(POINT at) const;
+  HMENU resultMenu(POINT at) const;
+  void resultMenuChosen(UINT id);
+  // Brings "方案与分析" forward and explains `number`.
+  void explainNumber(int number);
+  static constexpr UINT kExplainItem = 0x7100;       // + the number: "查看NN为何保留或淘汰"
+  static constexpr UINT kExplainOtherItem = 0x7200;  // "诊断其他号码……"
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,6 +63,8 @@ class MainWindow {
   void onMainWindowCreated();
   void embedPanel();
   void addPages();
+  static LRESULT CALLBACK resultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR data);
 
   EngineData& engine_;
   HWND window_ = nullptr;
@@ -54,6 +77,7 @@ class MainWindow {
   std::unique_ptr<AnalysisPage> analysis_;
   std::unique_ptr<HistoryPage> history_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+  HWND result_ = nullptr;
 };
 
 // The program: engine data, the main window, the message loop. Returns the exit code.

@@ -27,6 +27,11 @@ class Page {
   virtual void shown() {}
   // 做号 has finished on the panel.
   virtual void runFinished() {}
+  // Enter in `control`, one of the page's windows; true when the page used it.
+  virtual bool enterPressed(HWND control) {
+    (void)control;
+    return false;
+  }
   // The page is its tab's page (the main window itself may be hidden).
   bool isShown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 

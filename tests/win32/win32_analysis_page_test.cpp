@@ -1,0 +1,838 @@
+// The Win32 page "方案与分析" under Wine, driven with window messages and
+// scripted dialogs, compared with the storage and the engine's analysis.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "random_panel.h"
+#include "twostar/backtest.h"
+#include "twostar/condition_file.h"
+#include "twostar/panel/description.h"
+#include "twostar/plain_inputs.h"
+#include "twostar/report.h"
+#include "twostar/rows.h"
+#include "twostar/storage.h"
+#include "twostar/win32/panel_window.h"
+#include "twostar/win32/text.h"
+#include "twostar/win32shell/main_window.h"
+
+using namespace twostar;
+using twostar::win32::textOf;
+using twostar::win32::utf8;
+using twostar::win32::wide;
+
+namespace {
+
+// A panel whose rows take part in three levels.
+Conditions samplePanel() {
+  Conditions c;
+  c.danGroup.rows[0].danText = "5 6";
+  c.danGroup.rows[0].countBoxes = {false, true, true};
+  c.danSumSpanProduct.rows[0] = {"0134", {false, true, true, true, true}, KeepMode::Kill, true};
+  c.danSumSpanProduct.range = {0, 1};
+  c.shape.sum.text = "0 18";
+  c.shape.oddEven = {{true, false, false, false}, KeepMode::Kill, false};
+  return c;
+}
+
+FilterResult engineRun(const Conditions& c) {
+  EngineData engine;
+  PlainInputs inputs(c);
+  return runFilter(engine, inputs);
+}
+
+// The panel's boxes show full-width digits as ASCII ones.
+Conditions shownAs(Conditions c) {
+  for (RowRef r : kAllRows) {
+    if (std::string* text = rowView(c, r).text) *text = panel::asciiDigits(*text);
+  }
+  return c;
+}
+
+RECT placeOf(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string cell(HWND list, int row, int column) {
+  wchar_t text[512] = {};
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 512;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return utf8(text);
+}
+
+int rowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class Win32AnalysisPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A folder of each test's own: ctest runs them side by side.
+    data_ = pathFromUtf8(testing::TempDir()) /
+            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_ / "in");
+    window_ = std::make_unique<win32::MainWindow>(engine_, data_);
+    win32::PageDialogs& d = window_->dialogs();
+    d.message = [this](const std::string& text, bool ok) { messages_.push_back((ok ? "ok:" : "fail:") + text); };
+    d.askText = [this](const std::string& prompt, const std::string&) -> std::optional<std::string> {
+      asked_.push_back(prompt);
+      if (answers_.empty()) return std::nullopt;
+      std::string a = answers_.front();
+      answers_.erase(answers_.begin());
+      return a;
+    };
+    d.askItem = [this](const std::string& prompt, const std::vector<std::string>& items) -> std::optional<std::string> {
+      asked_.push_back(prompt);
+      offered_ = items;
+      if (answers_.empty()) return std::nullopt;
+      std::string a = answers_.front();
+      answers_.erase(answers_.begin());
+      return a;
+    };
+    d.confirm = [this](const std::string& question) {
+      questions_.push_back(question);
+      return confirmAnswer_;
+    };
+    d.openFile = [this](const std::string&, const std::string&) { return fileAnswer_; };
+    d.saveFile = [this](const std::string&, const std::string&, const std::string&) { return fileAnswer_; };
+    d.putOnClipboard = [this](const std::string& text) {
+      clipboard_ = text;
+      return clipboardWorks_;
+    };
+    window_->panel()->showMessage = [this](const std::string& text, const std::string&, bool ok) {
+      messages_.push_back((ok ? "ok:" : "fail:") + text);
+    };
+    ShowWindow(window_->handle(), SW_SHOWNA);
+    win32::processPendingMessages();
+  }
+  void TearDown() override {
+    SetKeyboardState(std::array<BYTE, 256>{}.data());
+    window_.reset();
+    win32::processPendingMessages();
+  }
+
+  win32::AnalysisPage& page() { return *window_->analysisPage(); }
+  panel::Panel& core() { return window_->panel()->core(); }
+  HWND get(const char* name) {
+    HWND w = page().control(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void click(const char* name) { click(get(name)); }
+  void click(HWND w) {
+    SendMessageW(w, BM_CLICK, 0, 0);
+    win32::processPendingMessages();
+  }
+  void generate() { click(window_->panel()->control("按钮做号")); }
+  std::string resultText() { return textOf(window_->panel()->control("编辑框缩水结果")); }
+  void type(HWND w, const std::string& text) {
+    SetFocus(w);
+    SendMessageW(w, EM_SETSEL, 0, -1);
+    SendMessageW(w, WM_CHAR, VK_BACK, 0);
+    for (wchar_t c : wide(text)) SendMessageW(w, WM_CHAR, c, 0);
+    win32::processPendingMessages();
+  }
+  // A paste into a box: the box tells its change as typing does.
+  void paste(HWND w, const std::string& text) {
+    SendMessageW(w, EM_SETSEL, 0, -1);
+    SendMessageW(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(win32::withCrLf(wide(text)).c_str()));
+    win32::processPendingMessages();
+  }
+  void selectRow(HWND list, int row) {
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+  // A key through the message loop's filters, as the program's loop offers it.
+  void pressKey(HWND w, WPARAM key, bool control = false, bool shift = false) {
+    std::array<BYTE, 256> keys{};
+    if (control) keys[VK_CONTROL] = 0x80;
+    if (shift) keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys.data());
+    MSG msg = {w, WM_KEYDOWN, key, 0, 0, {0, 0}};
+    if (!window_->handleKeys(msg) && !win32::handlePanelKeys(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    SetKeyboardState(std::array<BYTE, 256>{}.data());
+    win32::processPendingMessages();
+  }
+  // The colours a list's custom drawing gives row `row`: text and background.
+  std::pair<COLORREF, COLORREF> drawnColours(HWND list, int row, int column = 0) {
+    NMLVCUSTOMDRAW draw = {};
+    draw.nmcd.hdr.hwndFrom = list;
+    draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    const LRESULT pre = SendMessageW(page().handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_TRUE(pre & CDRF_NOTIFYITEMDRAW);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    draw.clrText = draw.clrTextBk = RGB(1, 2, 3);
+    const LRESULT item = SendMessageW(page().handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    if (item & CDRF_NOTIFYSUBITEMDRAW) {
+      draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+      draw.iSubItem = column;
+      SendMessageW(page().handle(), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    }
+    return {draw.clrText, draw.clrTextBk};
+  }
+  COLORREF statusColour() {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageW(page().handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(get("标签方案状态")));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return colour;
+  }
+
+  EngineData engine_;
+  std::filesystem::path data_;
+  std::unique_ptr<win32::MainWindow> window_;
+  std::vector<std::string> messages_, asked_, questions_, answers_, offered_;
+  bool confirmAnswer_ = true;
+  std::string fileAnswer_, clipboard_;
+  bool clipboardWorks_ = true;
+};
+
+TEST_F(Win32AnalysisPage, SetsSaveListOpenRenameExportDelete) {
+  HWND list = get("列表方案");
+  const Conditions sample = samplePanel();
+  core().setConditions(sample);
+  answers_ = {"  早盘 "};
+  click("按钮保存方案");
+  ASSERT_EQ(rowCount(list), 1);
+  EXPECT_EQ(cell(list, 0, 0), "早盘");
+  EXPECT_EQ(cell(list, 0, 1).size(), std::string("2026-01-01 00:00").size()) << cell(list, 0, 1);
+  EXPECT_EQ(cell(list, 0, 2), std::to_string(rowsTakingPart(sample)));
+  EXPECT_TRUE(std::filesystem::exists(data_ / pathFromUtf8("早盘.json")));
+  EXPECT_EQ(textOf(get("标签方案状态")), "已保存方案「早盘」");
+  EXPECT_EQ(page().selectedSet(), "早盘");
+
+  // Opening (the button, the selected set) sets every control and clears the
+  // result; 做号 then gives what the engine gives for the set.
+  core().setConditions(Conditions{});
+  generate();
+  click("按钮打开方案");
+  EXPECT_EQ(core().conditions(), sample);
+  EXPECT_EQ(resultText(), "");
+  generate();
+  EXPECT_EQ(resultText(), engineRun(sample).numbersText);
+  EXPECT_EQ(page().analysis().result.numbersText, engineRun(sample).numbersText);
+
+  // A double-click on the row opens it too.
+  core().setConditions(Conditions{});
+  RECT r = {LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+  win32::processPendingMessages();
+  EXPECT_EQ(core().conditions(), sample);
+
+  // Saving over a set asks first; "no" keeps the old one.
+  core().setConditions(Conditions{});
+  confirmAnswer_ = false;
+  answers_ = {"早盘"};
+  click("按钮保存方案");
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "方案「早盘」已经存在，替换它吗？");
+  EXPECT_EQ(ConditionSetStore(data_).load("早盘").conditions, std::optional<Conditions>(sample));
+  confirmAnswer_ = true;
+
+  int changes = 0;
+  page().setsChanged = [&] { ++changes; };
+  selectRow(list, 0);
+  answers_ = {"晚盘"};
+  click("按钮重命名方案");
+  ASSERT_EQ(rowCount(list), 1);
+  EXPECT_EQ(cell(list, 0, 0), "晚盘");
+  EXPECT_EQ(changes, 1);
+
+  selectRow(list, 0);
+  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("in/共享.json"));
+  click("按钮导出方案");
+  EXPECT_EQ(parseConditionFile(readFile(pathFromUtf8(fileAnswer_))).conditions, std::optional<Conditions>(sample));
+
+  selectRow(list, 0);
+  click("按钮删除方案");
+  EXPECT_EQ(questions_.back(), "删除方案「晚盘」吗？");
+  EXPECT_EQ(rowCount(list), 0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  EXPECT_FALSE(page().statusFailed());
+
+  // Without a selection the buttons say so, in red.
+  click("按钮重命名方案");
+  EXPECT_EQ(messages_, std::vector<std::string>{"fail:请先在列表中选中一个方案。"});
+  EXPECT_TRUE(page().statusFailed());
+  EXPECT_EQ(statusColour(), RGB(0xc0, 0, 0));
+  // Open without a selection asks for a set, and says when there is none.
+  click("按钮打开方案");
+  EXPECT_EQ(messages_.back(), "fail:还没有保存的方案：先用“保存”（Ctrl+S）把面板存为方案。");
+  // A name the store refuses is not saved.
+  answers_ = {"a\tb"};
+  click("按钮保存方案");
+  EXPECT_EQ(messages_.back().rfind("fail:方案名称不能用：", 0), 0u) << messages_.back();
+  EXPECT_TRUE(ConditionSetStore(data_).list().empty());
+}
+
+TEST_F(Win32AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
+  const std::string json = R"({
+  "danGroup": { "rows": [ { "danText": "3 8", "countBoxes": [false, true, true] } ] },
+  "shape": { "span": { "text": "0 9" }, "twoDigit": { "text": "38 83 05" } }
+})";
+  const auto file = data_ / pathFromUtf8("in/手写.v2.json");
+  writeFile(file, json);
+  fileAnswer_ = pathToUtf8(file);
+  click("按钮导入方案");
+  const auto parsed = parseConditionFile(json);
+  ASSERT_TRUE(parsed.conditions);
+  EXPECT_EQ(core().conditions(), *parsed.conditions);
+  EXPECT_EQ(page().selectedSet(), "手写.v2");
+  generate();
+  EXPECT_EQ(resultText(), engineRun(*parsed.conditions).numbersText);
+
+  // Again: the set of that name is replaced only after asking.
+  confirmAnswer_ = false;
+  writeFile(file, R"({"danGroup": {"rows": [{"danText": "1"}]}})");
+  click("按钮导入方案");
+  EXPECT_EQ(questions_, std::vector<std::string>{"方案「手写.v2」已经存在，用导入的文件替换它吗？"});
+  EXPECT_EQ(ConditionSetStore(data_).load("手写.v2").conditions, parsed.conditions);
+  EXPECT_EQ(core().conditions(), *parsed.conditions);
+}
+
+// A file the reader refuses changes nothing and shows the reader's reason.
+TEST_F(Win32AnalysisPage, RefusedFileLeavesThePanelAlone) {
+  const char* const refused[] = {
+      "{\"danGroup\": ",
+      R"({"danGroup": {"rows": [{"countBoxes": [true]}]}})",
+      R"({"shape": {"colour": 1}})",
+  };
+  HWND list = get("列表方案");
+  const Conditions sample = samplePanel();
+  for (const char* json : refused) {
+    SCOPED_TRACE(json);
+    messages_.clear();
+    std::filesystem::remove_all(data_ / pathFromUtf8("坏.json"));
+    core().setConditions(sample);
+    generate();
+    const std::string before = resultText();
+    const auto reading = parseConditionFile(json);
+    ASSERT_FALSE(reading.conditions);
+    const auto file = data_ / pathFromUtf8("in/坏.json");
+    writeFile(file, json);
+    fileAnswer_ = pathToUtf8(file);
+    click("按钮导入方案");
+    EXPECT_EQ(core().conditions(), sample);
+    EXPECT_EQ(resultText(), before);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("fail:文件“坏.json”无法导入：", 0), 0u) << messages_[0];
+    EXPECT_NE(messages_[0].find(reading.error.problem), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(reading.error.keyPath), std::string::npos) << messages_[0];
+    EXPECT_EQ(messages_[0].find('\n'), std::string::npos);
+    EXPECT_EQ("fail:" + textOf(get("标签方案状态")), messages_[0]);
+    EXPECT_EQ(statusColour(), RGB(0xc0, 0, 0));
+    EXPECT_TRUE(page().store().list().empty());
+
+    // The same file put in the folder by hand is listed as unreadable, tells
+    // why on pointing, and does not open.
+    writeFile(data_ / pathFromUtf8("坏.json"), json);
+    page().refreshSets();
+    ASSERT_EQ(rowCount(list), 1);
+    EXPECT_EQ(cell(list, 0, 2), "无法读取");
+    EXPECT_EQ(drawnColours(list, 0, 2).first, RGB(255, 0, 0));
+    EXPECT_NE(drawnColours(list, 0, 0).first, RGB(255, 0, 0));
+    wchar_t tip[1024] = {};
+    NMLVGETINFOTIPW info = {};
+    info.hdr = {list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), LVN_GETINFOTIPW};
+    info.pszText = tip;
+    info.cchTextMax = 1024;
+    info.iItem = 0;
+    SendMessageW(page().handle(), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(utf8(tip), page().store().list()[0].problem);
+    EXPECT_NE(utf8(tip).find(reading.error.problem), std::string::npos);
+    EXPECT_FALSE(page().openSet("坏"));
+    EXPECT_EQ(core().conditions(), sample);
+    EXPECT_EQ(resultText(), before);
+    EXPECT_NE(messages_.back().find(reading.error.problem), std::string::npos);
+  }
+}
+
+// The report table is the engine's report of the panel, riskiest rows coloured.
+TEST_F(Win32AnalysisPage, ReportAgreesWithTheAnalysis) {
+  window_->showPage(1);
+  HWND table = get("表格条件报告");
+  test::RandomPanel random(11);
+  int risky = 0, idle = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    const Conditions c = shownAs(round == 0 ? samplePanel() : random.next());
+    core().setConditions(c);
+    click("按钮刷新报告");
+    const ConditionReport report = conditionReport(analyse(c));
+    ASSERT_EQ(rowCount(table), 19);
+    for (int r = 0; r < 19; ++r) {
+      const ReportRow& row = report.rows[static_cast<std::size_t>(r)];
+      for (int col = 0; col < 5; ++col) EXPECT_EQ(cell(table, r, col), row.cells[static_cast<std::size_t>(col)]);
+      const auto [text, back] = drawnColours(table, r);
+      EXPECT_EQ(back == RGB(255, 205, 205), row.riskiest) << r;
+      EXPECT_EQ(text == RGB(128, 128, 128), !row.riskiest && !row.takesPart) << r;
+      risky += row.riskiest;
+      idle += !row.takesPart;
+    }
+    EXPECT_EQ(textOf(get("标签报告结果")), report.finalLine);
+    const std::string levels = textOf(get("文本级别报告"));
+    for (const ReportLevel& l : report.levels) EXPECT_NE(levels.find(l.text), std::string::npos) << l.text;
+    if (report.levels.empty()) {
+      EXPECT_EQ(levels, "没有条件参与缩水。");
+    }
+    // What the page shows is what 做号 gives, and a run brings the page up to date.
+    core().setConditions(Conditions{});
+    core().setConditions(c);
+    generate();
+    EXPECT_EQ(page().analysis().result.numbersText, resultText());
+  }
+  EXPECT_GT(risky, 0);
+  EXPECT_GT(idle, 0);
+  // The final line is bold.
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(get("标签报告结果"), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_GE(font.lfWeight, FW_BOLD);
+
+  // Shown again after the panel changed, the page is up to date without a click;
+  // hidden, a run does not work it out.
+  window_->showPage(0);
+  core().setConditions(samplePanel());
+  generate();
+  EXPECT_NE(textOf(get("标签报告结果")), conditionReport(analyse(samplePanel())).finalLine);
+  window_->showPage(1);
+  EXPECT_EQ(textOf(get("标签报告结果")), conditionReport(analyse(samplePanel())).finalLine);
+}
+
+TEST_F(Win32AnalysisPage, VerdictOfANumber) {
+  const Conditions c = samplePanel();
+  core().setConditions(c);
+  window_->showPage(1);
+  HWND typed = get("编辑框诊断号码");
+  HWND verdict = get("文本诊断结果");
+  const Analysis a = analyse(c);
+  const std::pair<const char*, int> cases[] = {{"7", 7}, {"37", 37}, {" 05 ", 5}, {"99", 99}};
+  for (const auto& [text, number] : cases) {
+    type(typed, text);
+    click("按钮诊断");
+    EXPECT_EQ(textOf(verdict), verdictText(explainNumber(a, number))) << text;
+  }
+  bool sawKept = false, sawRemoved = false;
+  for (int n = 0; n < 100; ++n) {
+    // Enter in the box explains it.
+    type(typed, std::to_string(n));
+    pressKey(typed, VK_RETURN);
+    const NumberVerdict v = explainNumber(a, n);
+    EXPECT_EQ(textOf(verdict), verdictText(v)) << n;
+    sawKept |= v.kind == VerdictKind::Kept;
+    sawRemoved |= v.kind == VerdictKind::Removed;
+  }
+  EXPECT_TRUE(sawKept && sawRemoved);
+  // The verdict follows the panel.
+  Conditions other = c;
+  other.shape.sum.text.clear();
+  core().setConditions(other);
+  generate();
+  EXPECT_EQ(textOf(verdict), verdictText(explainNumber(analyse(other), 99)));
+  type(typed, "123");
+  pressKey(typed, VK_RETURN);
+  EXPECT_EQ(textOf(verdict).rfind("请输入一个号码", 0), 0u);
+}
+
+TEST_F(Win32AnalysisPage, BaseSetIntersectionCopyAndExport) {
+  const Conditions c = samplePanel();
+  core().setConditions(c);
+  window_->showPage(1);
+  HWND base = get("编辑框大底");
+  HWND both = get("编辑框大底交集");
+  HWND count = get("标签大底");
+  const Analysis a = analyse(c);
+  const std::string pasted = "05 15，7\n99 123 0718 " + formatNumbers(a.survivors);
+  paste(base, pasted);
+  const NumberSet expected = readNumberList(pasted).numbers & a.survivors;
+  ASSERT_TRUE(expected.any());
+  EXPECT_EQ(textOf(both), formatNumbers(expected));
+  EXPECT_EQ(textOf(count), baseSetLine(readNumberList(pasted), a.survivors));
+
+  click("按钮复制交集");
+  EXPECT_EQ(clipboard_, formatNumbers(expected));
+  EXPECT_TRUE(messages_.empty());
+  // A clipboard that cannot be written says so.
+  clipboardWorks_ = false;
+  click("按钮复制交集");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("fail:复制失败", 0), 0u) << messages_[0];
+
+  SendMessageW(get("组合框导出格式"), CB_SETCURSEL, 1, 0);
+  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("in/交集.txt"));
+  click("按钮导出交集");
+  EXPECT_EQ(readFile(pathFromUtf8(fileAnswer_)), formatNumbers(expected, NumberLayout::Lines));
+  // A folder that does not exist: nothing written, and said so.
+  messages_.clear();
+  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("没有的文件夹/交集.txt"));
+  click("按钮导出交集");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("fail:导出失败：", 0), 0u) << messages_[0];
+  EXPECT_FALSE(std::filesystem::exists(data_ / pathFromUtf8("没有的文件夹")));
+
+  // The base is imported from a file; a file too large is refused unread.
+  messages_.clear();
+  const auto file = data_ / pathFromUtf8("in/大底.txt");
+  writeFile(file, "00 01 02 03 04 05 06 07 08 09\n");
+  fileAnswer_ = pathToUtf8(file);
+  click("按钮导入大底");
+  EXPECT_EQ(textOf(both), formatNumbers(readNumberList("00 01 02 03 04 05 06 07 08 09").numbers & a.survivors));
+  const auto huge = data_ / pathFromUtf8("in/大.txt");
+  writeFile(huge, std::string((std::size_t{16} << 20) + 1, '5'));
+  fileAnswer_ = pathToUtf8(huge);
+  click("按钮导入大底");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("fail:无法读取大底文件：", 0), 0u) << messages_[0];
+  EXPECT_EQ(textOf(base), "00 01 02 03 04 05 06 07 08 09\n");
+
+  click("按钮清空大底");
+  EXPECT_EQ(textOf(base), "");
+  EXPECT_EQ(textOf(both), "");
+  EXPECT_EQ(textOf(count), baseSetLine(readNumberList(""), a.survivors));
+
+  // No result yet: nothing to take as the base.
+  messages_.clear();
+  click("按钮结果作大底");
+  EXPECT_EQ(messages_, std::vector<std::string>{"fail:本轮还没有结果：先在“二星做号”页做号。"});
+  // This round's result becomes the base; the next panel is narrowed by it.
+  generate();
+  click("按钮结果作大底");
+  EXPECT_EQ(textOf(base), engineRun(c).numbersText);
+  Conditions next;
+  next.positionDigits.tens.digitBoxes = {true, true, true, true, true, false, false, false, false, false};
+  core().setConditions(next);
+  click("按钮刷新报告");
+  EXPECT_EQ(textOf(both), formatNumbers(a.survivors & analyse(next).survivors));
+}
+
+// Ctrl+S and Ctrl+O from the "二星做号" page and from this one.
+TEST_F(Win32AnalysisPage, CtrlSAndCtrlOFromEveryPage) {
+  window_->showPage(0);
+  const Conditions sample = samplePanel();
+  core().setConditions(sample);
+  answers_ = {"快捷"};
+  pressKey(window_->panel()->control("编辑框胆组1"), 'S', true);
+  ASSERT_EQ(page().store().list().size(), 1u);
+  EXPECT_EQ(page().store().list()[0].name, "快捷");
+  EXPECT_EQ(asked_, std::vector<std::string>{"方案名称："});
+  EXPECT_EQ(window_->currentPage(), 0);
+
+  core().setConditions(Conditions{});
+  answers_ = {"快捷"};
+  pressKey(window_->panel()->control("编辑框二码"), 'O', true);
+  EXPECT_EQ(offered_, std::vector<std::string>{"快捷"});
+  EXPECT_EQ(core().conditions(), sample);
+
+  window_->showPage(1);
+  core().setConditions(Conditions{});
+  answers_ = {"快捷"};
+  pressKey(get("编辑框大底"), 'O', true);
+  EXPECT_EQ(core().conditions(), sample);
+  // Without Ctrl the letter is typed.
+  asked_.clear();
+  pressKey(get("编辑框大底"), 'S');
+  EXPECT_TRUE(asked_.empty());
+}
+
+// Tab and Shift+Tab go round the page's controls; no button takes Enter as default.
+TEST_F(Win32AnalysisPage, TabGoesRoundThePageAndButtonsAreNoDefault) {
+  window_->showPage(1);
+  SetForegroundWindow(window_->handle());
+  std::vector<HWND> stops;
+  for (HWND w = GetNextDlgTabItem(page().handle(), nullptr, FALSE); w && stops.size() < 40;
+       w = GetNextDlgTabItem(page().handle(), w, FALSE)) {
+    if (!stops.empty() && w == stops.front()) break;
+    stops.push_back(w);
+  }
+  const char* const order[] = {"列表方案",     "按钮保存方案", "按钮打开方案",   "按钮重命名方案", "按钮删除方案",
+                               "按钮导入方案", "按钮导出方案", "编辑框诊断号码", "按钮诊断",       "文本诊断结果",
+                               "表格条件报告", "文本级别报告", "按钮刷新报告",   "编辑框大底",     "按钮导入大底",
+                               "按钮结果作大底", "按钮清空大底", "编辑框大底交集", "组合框导出格式", "按钮复制交集",
+                               "按钮导出交集"};
+  ASSERT_EQ(stops.size(), std::size(order));
+  for (std::size_t i = 0; i < stops.size(); ++i) EXPECT_EQ(stops[i], get(order[i])) << order[i];
+
+  SetFocus(get("编辑框大底"));
+  pressKey(GetFocus(), VK_TAB);
+  EXPECT_EQ(GetFocus(), get("按钮导入大底"));
+  EXPECT_EQ(textOf(get("编辑框大底")), "");  // no tab typed into it
+  pressKey(GetFocus(), VK_TAB, false, true);
+  EXPECT_EQ(GetFocus(), get("编辑框大底"));
+  SetFocus(get("按钮导出交集"));
+  pressKey(GetFocus(), VK_TAB);
+  EXPECT_EQ(GetFocus(), get("列表方案"));
+
+  for (HWND w = GetWindow(page().handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    wchar_t cls[32] = {};
+    GetClassNameW(w, cls, 32);
+    if (lstrcmpiW(cls, L"Button") == 0) {
+      EXPECT_NE(GetWindowLongW(w, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+    }
+  }
+  // Enter on a button of the page does not explain or open anything.
+  messages_.clear();
+  SetFocus(get("按钮打开方案"));
+  pressKey(GetFocus(), VK_RETURN);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The tips of the page's controls, found in the thread's tool-tip windows.
+BOOL CALLBACK collectTips(HWND w, LPARAM data) {
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, 32);
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) reinterpret_cast<std::vector<HWND>*>(data)->push_back(w);
+  return TRUE;
+}
+
+TEST_F(Win32AnalysisPage, ButtonsAndReportTellWhatTheyDo) {
+  std::vector<HWND> tipWindows;
+  EnumThreadWindows(GetCurrentThreadId(), collectTips, reinterpret_cast<LPARAM>(&tipWindows));
+  const std::pair<const char*, const char*> tips[] = {
+      {"按钮保存方案", "把面板存为方案（Ctrl+S）"},
+      {"按钮打开方案", "把选中的方案填入面板（Ctrl+O）"},
+      {"表格条件报告", "红色：单独保留号码最少的条件，最容易错杀"},
+  };
+  for (const auto& [name, tip] : tips) {
+    std::string found;
+    for (HWND tipWindow : tipWindows) {
+      wchar_t text[128] = {};
+      TOOLINFOW info = {};
+      info.cbSize = sizeof info;
+      info.hwnd = page().handle();
+      info.uId = reinterpret_cast<UINT_PTR>(get(name));
+      info.lpszText = text;
+      SendMessageW(tipWindow, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&info));
+      if (text[0]) found = utf8(text);
+    }
+    EXPECT_EQ(found, tip) << name;
+  }
+}
+
+// From "二星做号": double-click a number of the result, or its context menu.
+TEST_F(Win32AnalysisPage, VerdictFromTheResultBox) {
+  window_->showPage(0);
+  core().setConditions(samplePanel());
+  generate();
+  HWND result = window_->panel()->control("编辑框缩水结果");
+  const std::string text = resultText();
+  ASSERT_GE(text.size(), 5u);
+  const int second = std::stoi(text.substr(3, 2));
+  const LRESULT place = SendMessageW(result, EM_POSFROMCHAR, 4, 0);
+  const POINT at = {static_cast<short>(LOWORD(place)) + 1, static_cast<short>(HIWORD(place)) + 4};
+
+  const auto itemTexts = [](HMENU menu) {
+    std::map<std::string, UINT> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t caption[64] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+      items[utf8(caption)] = GetMenuItemID(menu, i);
+    }
+    return items;
+  };
+  const std::string two = (second < 10 ? "0" : "") + std::to_string(second);
+  HMENU menu = window_->resultMenu(at);
+  auto items = itemTexts(menu);
+  DestroyMenu(menu);
+  ASSERT_TRUE(items.count("查看" + two + "为何保留或淘汰"));
+  ASSERT_TRUE(items.count("诊断其他号码……"));
+  EXPECT_TRUE(items.count("复制(&C)") && items.count("全选(&A)"));  // the box's own items stay
+
+  SendMessageW(result, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  SendMessageW(result, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  win32::processPendingMessages();
+  EXPECT_EQ(window_->currentPage(), 1);
+  EXPECT_TRUE(IsWindowVisible(page().handle()));
+  EXPECT_EQ(textOf(get("文本诊断结果")), verdictText(explainNumber(analyse(samplePanel()), second)));
+  EXPECT_EQ(textOf(get("编辑框诊断号码")), two);
+
+  // The menu's item does the same; "诊断其他号码" brings the page with the box to type in.
+  window_->showPage(0);
+  win32::setTextOf(get("文本诊断结果"), "");
+  window_->resultMenuChosen(items["查看" + two + "为何保留或淘汰"]);
+  EXPECT_EQ(window_->currentPage(), 1);
+  EXPECT_EQ(textOf(get("文本诊断结果")), verdictText(explainNumber(analyse(samplePanel()), second)));
+  window_->showPage(0);
+  window_->resultMenuChosen(items["诊断其他号码……"]);
+  EXPECT_EQ(window_->currentPage(), 1);
+
+  // Offsets count characters, whatever else the box shows; off a number there is no item.
+  window_->showPage(0);
+  win32::setTextOf(result, "号码：05 15");
+  const auto pointAt = [&](int index) {
+    const LRESULT p = SendMessageW(result, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    return POINT{static_cast<short>(LOWORD(p)) + 1, static_cast<short>(HIWORD(p)) + 4};
+  };
+  EXPECT_EQ(window_->resultNumberAt(pointAt(4)), std::optional<int>(5));
+  EXPECT_EQ(window_->resultNumberAt(pointAt(7)), std::optional<int>(15));
+  EXPECT_EQ(window_->resultNumberAt(pointAt(1)), std::nullopt);
+  menu = window_->resultMenu(pointAt(1));
+  items = itemTexts(menu);
+  DestroyMenu(menu);
+  for (const auto& [caption, id] : items) EXPECT_EQ(caption.rfind("查看", 0), std::string::npos) << caption;
+  // A double-click off a number stays on the panel.
+  const POINT off = pointAt(1);
+  SendMessageW(result, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(off.x, off.y));
+  SendMessageW(result, WM_LBUTTONUP, 0, MAKELPARAM(off.x, off.y));
+  EXPECT_EQ(window_->currentPage(), 0);
+}
+
+// Every caption shows whole in the panel's font, every control lies inside the
+// page, and controls overlap only the group box they stand in.
+TEST_F(Win32AnalysisPage, CaptionsFitAndNothingOverlaps) {
+  window_->showPage(1);
+  // Long texts where the page shows worked-out lines: an empty tolerance
+  // range gives the longest reason of the report.
+  Conditions c = samplePanel();
+  c.danSumSpanProduct.range = {2, 1};
+  core().setConditions(c);
+  page().refresh();
+  bool emptyRange = false;
+  for (int r = 0; r < 19; ++r) emptyRange |= cell(get("表格条件报告"), r, 4).rfind("容错范围为空", 0) == 0;
+  ASSERT_TRUE(emptyRange);
+  page().saveSet("一个相当长的方案名称用来看列");
+  paste(get("编辑框大底"), "05 15，7\n99 123 0718 5 6");
+  HWND pageWindow = page().handle();
+  HDC dc = GetDC(pageWindow);
+  const auto extent = [&](HWND w, const std::wstring& text) {
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+    SIZE size;
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    return size;
+  };
+  std::vector<std::pair<HWND, RECT>> groups, others;
+  RECT pageRect;
+  GetClientRect(pageWindow, &pageRect);
+  EXPECT_EQ(pageRect.right, 910);
+  EXPECT_EQ(pageRect.bottom, 550);
+  for (HWND w = GetWindow(pageWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    wchar_t cls[32] = {};
+    GetClassNameW(w, cls, 32);
+    const RECT r = placeOf(w);
+    const std::wstring caption = wide(textOf(w));
+    const SIZE size = extent(w, caption);
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 910 && r.bottom <= 550) << utf8(caption);
+    if (lstrcmpiW(cls, L"Button") == 0 && (style & 0x0F) == BS_GROUPBOX) {
+      EXPECT_LE(size.cx + 20, r.right - r.left) << utf8(caption);
+      groups.push_back({w, r});
+      continue;
+    }
+    if (lstrcmpiW(cls, L"Button") == 0) {
+      EXPECT_LE(size.cx + 8, r.right - r.left) << utf8(caption);
+      EXPECT_LE(size.cy + 4, r.bottom - r.top) << utf8(caption);
+    } else if (lstrcmpiW(cls, L"Static") == 0) {
+      // A wrapping line has room for the lines it needs.
+      const int width = r.right - r.left;
+      const int lines = (style & SS_EDITCONTROL) ? static_cast<int>((size.cx + width - 1) / std::max(1, width)) : 1;
+      if (!(style & SS_EDITCONTROL)) {
+        EXPECT_LE(size.cx, width) << utf8(caption);
+      }
+      EXPECT_LE(size.cy * std::max(1, lines), r.bottom - r.top) << utf8(caption);
+    } else if (lstrcmpiW(cls, L"ComboBox") == 0) {
+      COMBOBOXINFO info = {};
+      info.cbSize = sizeof info;
+      GetComboBoxInfo(w, &info);
+      for (int i = 0; i < SendMessageW(w, CB_GETCOUNT, 0, 0); ++i) {
+        wchar_t item[64] = {};
+        SendMessageW(w, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        EXPECT_LE(extent(w, item).cx + 4, info.rcItem.right - info.rcItem.left) << utf8(item);
+      }
+    } else if (lstrcmpiW(cls, WC_LISTVIEWW) == 0) {
+      // Every column is as wide as its header and its cells, and all fit the box.
+      HWND header = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETHEADER, 0, 0));
+      const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+      int total = 0;
+      for (int col = 0; col < columns; ++col) {
+        const int width = static_cast<int>(SendMessageW(w, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(col), 0));
+        total += width;
+        wchar_t title[32] = {};
+        HDITEMW hd = {};
+        hd.mask = HDI_TEXT;
+        hd.pszText = title;
+        hd.cchTextMax = 32;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hd));
+        EXPECT_LE(extent(w, title).cx + 12, width) << utf8(title);
+        for (int row = 0; row < rowCount(w); ++row) {
+          const std::string text = cell(w, row, col);
+          EXPECT_LE(extent(w, wide(text)).cx + 12, width) << text;
+        }
+      }
+      // The report shows whole; a long set name may scroll the list of sets.
+      RECT client;
+      GetClientRect(w, &client);
+      if (w == get("表格条件报告")) {
+        EXPECT_LE(total, client.right);
+      }
+      // All rows show without scrolling.
+      EXPECT_EQ(SendMessageW(w, LVM_GETCOUNTPERPAGE, 0, 0) >= rowCount(w), true) << rowCount(w);
+    }
+    others.push_back({w, r});
+  }
+  ReleaseDC(pageWindow, dc);
+  EXPECT_EQ(groups.size(), 4u);
+  const auto overlaps = [](const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto inside = [](const RECT& in, const RECT& out) {
+    return in.left > out.left && in.right < out.right && in.top > out.top + 12 && in.bottom < out.bottom;
+  };
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    for (std::size_t j = i + 1; j < others.size(); ++j) {
+      EXPECT_FALSE(overlaps(others[i].second, others[j].second))
+          << textOf(others[i].first) << " / " << textOf(others[j].first) << " " << i << " " << j;
+    }
+    int holders = 0;
+    for (const auto& [g, r] : groups) {
+      if (overlaps(others[i].second, r)) {
+        EXPECT_TRUE(inside(others[i].second, r)) << i;
+        ++holders;
+      }
+    }
+    EXPECT_EQ(holders, 1) << i;
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    for (std::size_t j = i + 1; j < groups.size(); ++j) EXPECT_FALSE(overlaps(groups[i].second, groups[j].second));
+  }
+}
+
+}  // namespace
