@@ -142,6 +142,15 @@ LRESULT CALLBACK NumberGrid::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   auto* self = reinterpret_cast<NumberGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   switch (message) {
     case WM_ERASEBKGND: return 1;
+    case WM_PRINTCLIENT:
+      if (self) {
+        RECT area;
+        GetClientRect(hwnd, &area);
+        const int saved = SaveDC(reinterpret_cast<HDC>(wParam));
+        self->paint(reinterpret_cast<HDC>(wParam), area);
+        RestoreDC(reinterpret_cast<HDC>(wParam), saved);
+      }
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
