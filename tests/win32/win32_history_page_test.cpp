@@ -447,7 +447,7 @@ TEST_F(Win32HistoryPage, GridValuesAgreeWithNumberStatsAndArePainted) {
   RECT client;
   GetClientRect(grid.handle(), &client);
   EXPECT_LE(grid.cellRect(99).right, client.right);
-  EXPECT_LE(grid.cellRect(99).bottom + 44, client.bottom);  // the legend below
+  EXPECT_LE(grid.cellRect(99).bottom + 6 + 44, client.bottom);  // the legend below, whole
 
   // Outlined: the panel's survivors after a run.
   for (int n = 0; n < 100; ++n) EXPECT_FALSE(grid.isOutlined(n));

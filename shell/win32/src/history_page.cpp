@@ -118,6 +118,9 @@ HistoryPage::HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, Cond
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   if (toolTips_) SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 400);
+  // The group boxes leave their inside to the page: the page paints under its
+  // children, or what was shown before stays inside the boxes.
+  SetWindowLongW(handle(), GWL_STYLE, GetWindowLongW(handle(), GWL_STYLE) & ~WS_CLIPCHILDREN);
   buildHistory();
   buildBacktest();
   buildGrid();
@@ -154,7 +157,7 @@ void HistoryPage::addToolTip(HWND control, const std::string& text) {
 }
 
 // ---- The history ---------------------------------------------------------------
-// Three columns: the history at 4, the back-test at 280, the picture at 654.
+// Three columns: the history at 4, the back-test at 280, the picture at 649.
 
 void HistoryPage::buildHistory() {
   addGroup("框开奖历史", "开奖历史", 4, 2, 272, 544);
@@ -305,25 +308,25 @@ void HistoryPage::showHistoryState() {
 // ---- The back-test ---------------------------------------------------------------
 
 void HistoryPage::buildBacktest() {
-  addGroup("框回测", "回测", 280, 2, 370, 544);
+  addGroup("框回测", "回测", 280, 2, 365, 544);
   addLabel("标签回测条件", "条件：", 290, 24, 38, 16);
-  HWND source = add("组合框回测条件", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 310, 240);
+  HWND source = add("组合框回测条件", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 305, 240);
   HWND range = add("组合框回测期数", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 290, 48, 140, 200);
   for (const char* item : {"最近30期", "最近50期", "最近100期", "全部", "最近N期"}) addItem(range, item);
   SendMessageW(range, CB_SETCURSEL, 2, 0);
   HWND typed = add("数字框回测期数", WC_EDITW, std::to_string(typedN_), WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 436, 48,
-                   110, 22, WS_EX_CLIENTEDGE);
+                   105, 22, WS_EX_CLIENTEDGE);
   HWND spin = add("调节回测期数", UPDOWN_CLASSW, "",
                   UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0);
   SendMessageW(spin, UDM_SETRANGE32, 1, kMaxTypedN);
   SendMessageW(spin, UDM_SETPOS32, 0, typedN_);
   EnableWindow(typed, FALSE);
   EnableWindow(spin, FALSE);
-  HWND go = addButton("按钮回测", "回测", 552, 47, 88, 24);
-  addLabel("标签回测结果", "", 290, 78, 350, 48);
+  HWND go = addButton("按钮回测", "回测", 547, 47, 88, 24);
+  addLabel("标签回测结果", "", 290, 78, 345, 48);
 
   HWND draws = add("表格回测", WC_LISTVIEWW, "",
-                   WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 130, 350, 230,
+                   WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 130, 345, 230,
                    WS_EX_CLIENTEDGE);
   SendMessageW(draws, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   // Widths from the captions and the longest texts, never from every row.
@@ -332,12 +335,12 @@ void HistoryPage::buildBacktest() {
   addColumn(draws, 0, "期号", issue);
   addColumn(draws, 1, "开奖", digits);
   addColumn(draws, 2, "号码", number);
-  addColumn(draws, 3, "结果", 350 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
+  addColumn(draws, 3, "结果", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
   HWND rows = add("表格条件淘汰", WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 366,
-                  350, 172, WS_EX_CLIENTEDGE);
+                  345, 172, WS_EX_CLIENTEDGE);
   SendMessageW(rows, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const int count = textWidth(rows, "单独淘汰") + 16, share = textWidth(rows, "100.0%") + 16;
-  addColumn(rows, 0, "条件", 350 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
+  addColumn(rows, 0, "条件", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
   addColumn(rows, 1, "单独淘汰", count, LVCFMT_RIGHT);
   addColumn(rows, 2, "比例", share);
   addToolTip(rows, "每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
@@ -534,12 +537,12 @@ void HistoryPage::runFinished() {
 // ---- The picture ---------------------------------------------------------------
 
 void HistoryPage::buildGrid() {
-  addGroup("框号码分布", "号码分布", 654, 2, 252, 544);
-  HWND missing = add("单选遗漏", WC_BUTTONW, "遗漏", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 664, 22, 60, 18);
-  HWND often = add("单选出现次数", WC_BUTTONW, "出现次数", WS_TABSTOP | BS_AUTORADIOBUTTON, 730, 22, 90, 18);
+  addGroup("框号码分布", "号码分布", 649, 2, 257, 544);
+  HWND missing = add("单选遗漏", WC_BUTTONW, "遗漏", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 659, 22, 60, 18);
+  HWND often = add("单选出现次数", WC_BUTTONW, "出现次数", WS_TABSTOP | BS_AUTORADIOBUTTON, 725, 22, 90, 18);
   SendMessageW(missing, BM_SETCHECK, BST_CHECKED, 0);
-  grid_ = std::make_unique<NumberGrid>(add("图号码分布", NumberGrid::windowClass(), "", WS_GROUP, 664, 46, 232, 272));
-  addLabel("标签号码分布说明", "十位向下，个位向右；出现次数按回测所选的期数计。", 664, 324, 232, 34);
+  grid_ = std::make_unique<NumberGrid>(add("图号码分布", NumberGrid::windowClass(), "", WS_GROUP, 659, 46, 237, 287));
+  addLabel("标签号码分布说明", "十位向下，个位向右；出现次数按回测所选的期数计。", 659, 339, 237, 34);
   onCommand(missing, [this](WORD code) {
     if (code == BN_CLICKED) grid_->setMode(PictureMode::Missing);
   });
