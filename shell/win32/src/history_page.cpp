@@ -331,7 +331,7 @@ void HistoryPage::buildBacktest() {
   SendMessageW(draws, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   // Widths from the captions and the longest texts, never from every row.
   const int issue = textWidth(draws, "20160613023") + 12, digits = textWidth(draws, "0000000") + 12,
-            number = textWidth(draws, "号码") + 16;
+            number = textWidth(draws, "号码") + 12;
   addColumn(draws, 0, "期号", issue);
   addColumn(draws, 1, "开奖", digits);
   addColumn(draws, 2, "号码", number);
