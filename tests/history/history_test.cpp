@@ -329,6 +329,19 @@ TEST(NumberPicture, ValuesColoursAndLegend) {
   EXPECT_TRUE(missing.cells[0].lightText);  // 6/6
   EXPECT_EQ(pictureColour(PictureMode::Frequency, 0.25), (PictureColour{200, 217, 234}));
 
+  // Light text from just past 55% of the scale; shares outside 0..1 keep to the ends.
+  NumberStats scaled;
+  scaled.drawCount = 10;
+  scaled.missing.fill(0);
+  scaled.missing[1] = 10;
+  scaled.missing[2] = 6;
+  scaled.missing[3] = 5;
+  const NumberPicture p = numberPicture(scaled, PictureMode::Missing);
+  EXPECT_TRUE(p.cells[2].lightText);
+  EXPECT_FALSE(p.cells[3].lightText);
+  EXPECT_EQ(pictureColour(PictureMode::Missing, 1.5), p.high);
+  EXPECT_EQ(pictureColour(PictureMode::Missing, -1.0), p.low);
+
   // Without history every cell is "-" and the scale has no top.
   const NumberPicture none = numberPicture(numberStats({}), PictureMode::Frequency);
   for (const PictureCell& c : none.cells) {
