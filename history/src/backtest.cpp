@@ -66,6 +66,11 @@ std::string backtestSummary(const Backtest& b, std::string_view what, bool haveH
          "；本组条件保留" + std::to_string(b.survivorCount) + "注。";
 }
 
+bool removesMost(const Backtest& b, const RowRemovals& row) {
+  const int most = b.rows.empty() ? 0 : b.rows.front().removed;
+  return most > 0 && row.removed == most;
+}
+
 int rowsTakingPart(const Conditions& conditions) {
   const Analysis a = analyse(conditions);
   return static_cast<int>(

@@ -249,27 +249,11 @@ void HistoryPage::importDone() {
   thread_ = nullptr;
   setImporting(false);
   const HistoryStore::Import& result = outcome_->import;
-  const HistoryParse& parse = result.parse;
-  for (const LineError& e : parse.errors) {
-    errors_->addItem(QString("第%1行：%2").arg(e.line).arg(q(e.reason)));
-  }
-  if (parse.errorCount > parse.errors.size()) {
-    errors_->addItem(QString("……另有%1行无法读取").arg(parse.errorCount - parse.errors.size()));
-  }
+  for (const std::string& line : lineErrorTexts(result.parse)) errors_->addItem(q(line));
   const bool ok = result.ok();
-  if (!ok) {
-    importReport_->setText("没有导入，原有历史不变：" + q(result.error));
-    importReport_->setStyleSheet("color: #c00000;");
-  } else {
-    history_ = result.history;
-    QString text = QString("读入%1期").arg(parse.draws.size());
-    if (parse.errorCount > 0) text += QString("，%1行无法读取（见下表）").arg(parse.errorCount);
-    if (result.replacedKept > 0) text += QString("，替换了%1期同期号的旧记录").arg(result.replacedKept);
-    if (parse.headerSkipped) text += "，跳过标题行";
-    if (parse.reversed) text += "，已按期号从旧到新排列";
-    importReport_->setText(text + "。");
-    importReport_->setStyleSheet(QString());
-  }
+  if (ok) history_ = result.history;
+  importReport_->setText(q(importReportText(result)));
+  importReport_->setStyleSheet(ok ? QString() : QString("color: #c00000;"));
   outcome_.reset();
   showHistoryState();
   Q_EMIT importFinished(ok);
@@ -299,14 +283,7 @@ bool HistoryPage::exportHistory(const QString& file) {
 }
 
 void HistoryPage::showHistoryState() {
-  if (history_.empty()) {
-    state_->setText("还没有开奖历史：粘贴或导入，每行一期。");
-  } else {
-    const Draw& last = history_.back();
-    state_->setText(QString("已保存%1期，最新：%2 %3（号码%4）")
-                        .arg(history_.size())
-                        .arg(q(last.issue), q(last.digits), q(numberText(last.number))));
-  }
+  state_->setText(q(historyStateText(history_)));
   runBacktest();
 }
 
@@ -443,10 +420,9 @@ void HistoryPage::runBacktest() {
   drawModel_->reset();
 
   rows_->setRowCount(static_cast<int>(bt.rows.size()));
-  const int most = bt.rows.empty() ? 0 : bt.rows.front().removed;
   for (int r = 0; r < static_cast<int>(bt.rows.size()); ++r) {
     const RowRemovals& row = bt.rows[static_cast<std::size_t>(r)];
-    const bool risky = most > 0 && row.removed == most;
+    const bool risky = removesMost(bt, row);
     rows_->setItem(r, 0, cell(q(rowName(row.row)), risky));
     auto* count = cell(QString::number(row.removed), risky);
     count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -11,6 +11,8 @@ namespace twostar {
 namespace {
 constexpr int kHead = 16;    // the row and column headings
 constexpr int kLegend = 44;  // the legend below the cells
+
+QColor colour(PictureColour c) { return {c.red, c.green, c.blue}; }
 }  // namespace
 
 NumberGrid::NumberGrid(QWidget* parent) : QWidget(parent) {
@@ -34,16 +36,11 @@ void NumberGrid::setOutlined(const NumberSet& numbers) {
 }
 
 int NumberGrid::value(int number) const {
-  if (stats_.drawCount == 0 || number < 0 || number > 99) return -1;
-  const auto i = static_cast<std::size_t>(number);
-  return mode_ == Mode::Missing ? stats_.missing[i] : stats_.frequency[i];
+  if (number < 0 || number > 99) return -1;
+  return numberPicture(stats_, mode_).cells[static_cast<std::size_t>(number)].value;
 }
 
-int NumberGrid::scaleTop() const {
-  int top = 1;
-  for (int n = 0; n < 100; ++n) top = std::max(top, value(n));
-  return top;
-}
+int NumberGrid::scaleTop() const { return numberPicture(stats_, mode_).scaleTop; }
 
 int NumberGrid::cellSize() const {
   return std::max(12, std::min((width() - kHead - 1) / 10, (height() - kHead - kLegend - 1) / 10));
@@ -57,14 +54,6 @@ QRect NumberGrid::cellRect(int number) const {
 QSize NumberGrid::sizeHint() const { return {kHead + 10 * 24 + 1, kHead + 10 * 24 + kLegend + 1}; }
 QSize NumberGrid::minimumSizeHint() const { return {kHead + 10 * 20 + 1, kHead + 10 * 20 + kLegend + 1}; }
 
-QColor NumberGrid::colourOf(double share) const {
-  // Missing long is hot (red); coming often is deep blue.
-  const QColor far = mode_ == Mode::Missing ? QColor(214, 48, 39) : QColor(33, 102, 172);
-  const QColor near(255, 255, 255);
-  auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
-  return {mix(near.red(), far.red()), mix(near.green(), far.green()), mix(near.blue(), far.blue())};
-}
-
 void NumberGrid::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Base));
@@ -76,21 +65,20 @@ void NumberGrid::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kHead + d * s, 0, s, kHead), Qt::AlignCenter, QString::number(d));
     p.drawText(QRect(0, kHead + d * s, kHead, s), Qt::AlignCenter, QString::number(d));
   }
-  const int top = scaleTop();
+  const NumberPicture picture = numberPicture(stats_, mode_);
   for (int n = 0; n < 100; ++n) {
     const QRect cell = cellRect(n);
-    const int v = value(n);
-    const double share = v < 0 ? 0.0 : static_cast<double>(v) / top;
-    p.fillRect(cell, colourOf(share));
-    p.setPen(QColor(200, 200, 200));
+    const PictureCell& c = picture.cells[static_cast<std::size_t>(n)];
+    p.fillRect(cell, colour(c.fill));
+    p.setPen(colour(kPictureGridLine));
     p.drawRect(cell.adjusted(0, 0, -1, -1));
-    p.setPen(share > 0.55 ? Qt::white : Qt::black);
-    p.drawText(cell, Qt::AlignCenter, v < 0 ? QString("-") : QString::number(v));
+    p.setPen(c.lightText ? Qt::white : Qt::black);
+    p.drawText(cell, Qt::AlignCenter, QString::fromStdString(c.text));
   }
   // Survivors on top, so that no neighbour's grid line covers the outline.
   for (int n = 0; n < 100; ++n) {
     if (!isOutlined(n)) continue;
-    p.setPen(QPen(QColor(0, 140, 0), 2));
+    p.setPen(QPen(colour(kPictureOutline), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(cellRect(n).adjusted(1, 1, -1, -1));
   }
@@ -98,13 +86,12 @@ void NumberGrid::paintEvent(QPaintEvent*) {
   // Legend: the scale, then what the outline means.
   const int y = kHead + 10 * s + 6;
   const int barWidth = std::max(60, 10 * s - 90);
-  const QString what = mode_ == Mode::Missing ? QString("遗漏期数")
-                                              : QString("最近%1期出现次数").arg(stats_.window);
+  const QString what = QString::fromStdString(picture.legend);
   p.setPen(palette().color(QPalette::Text));
   p.drawText(QRect(kHead, y, 10 * s, 16), Qt::AlignLeft | Qt::AlignVCenter, what);
   QLinearGradient g(kHead, 0, kHead + barWidth, 0);
-  g.setColorAt(0, colourOf(0));
-  g.setColorAt(1, colourOf(1));
+  g.setColorAt(0, colour(picture.low));
+  g.setColorAt(1, colour(picture.high));
   const QRect bar(kHead, y + 19, barWidth, 12);
   p.fillRect(bar, g);
   p.setPen(QColor(160, 160, 160));
@@ -112,9 +99,9 @@ void NumberGrid::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::Text));
   p.drawText(QRect(kHead, y + 31, 30, 13), Qt::AlignLeft | Qt::AlignVCenter, "0");
   p.drawText(QRect(kHead + barWidth - 40, y + 31, 40, 13), Qt::AlignRight | Qt::AlignVCenter,
-             stats_.drawCount == 0 ? QString("-") : QString::number(top));
+             QString::fromStdString(picture.topText));
   const QRect mark(kHead + barWidth + 10, y + 19, 12, 12);
-  p.setPen(QPen(QColor(0, 140, 0), 2));
+  p.setPen(QPen(colour(kPictureOutline), 2));
   p.drawRect(mark);
   p.setPen(palette().color(QPalette::Text));
   p.drawText(QRect(mark.right() + 4, y + 16, 10 * s - barWidth - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,

@@ -261,4 +261,15 @@ HistoryStore::Import HistoryStore::importFile(const fs::path& source, ImportMode
   return importText(*read.bytes, mode, options);
 }
 
+std::string importReportText(const HistoryStore::Import& import) {
+  if (!import.ok()) return "没有导入，原有历史不变：" + import.error;
+  const HistoryParse& parse = import.parse;
+  std::string text = "读入" + std::to_string(parse.draws.size()) + "期";
+  if (parse.errorCount > 0) text += "，" + std::to_string(parse.errorCount) + "行无法读取（见下表）";
+  if (import.replacedKept > 0) text += "，替换了" + std::to_string(import.replacedKept) + "期同期号的旧记录";
+  if (parse.headerSkipped) text += "，跳过标题行";
+  if (parse.reversed) text += "，已按期号从旧到新排列";
+  return text + "。";
+}
+
 }  // namespace twostar

@@ -169,5 +169,15 @@ TEST(BacktestTexts, VerdictsPercentagesAndSummary) {
   EXPECT_EQ(backtestSummary(none, "方案「空」", true), "方案「空」：没有条件参与缩水，每期都不会保留。");
 }
 
+TEST(BacktestTexts, TheRowsRemovingMostAreMarked) {
+  Backtest b;
+  b.rows = {{kAllRows[3], 5}, {kAllRows[0], 5}, {kAllRows[1], 4}, {kAllRows[2], 0}};
+  const bool marked[] = {true, true, false, false};
+  for (std::size_t i = 0; i < b.rows.size(); ++i) EXPECT_EQ(removesMost(b, b.rows[i]), marked[i]) << i;
+  // Rows that removed nothing are never marked.
+  b.rows = {{kAllRows[0], 0}, {kAllRows[1], 0}};
+  for (const RowRemovals& r : b.rows) EXPECT_FALSE(removesMost(b, r));
+}
+
 }  // namespace
 }  // namespace twostar

@@ -57,6 +57,10 @@ std::string drawVerdictText(const BacktestDraw& draw);
 // or why nothing was tested.
 std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
 
+// Whether `row` is marked as one of the rows that removed the most draws
+// (none is when no row removed any).
+bool removesMost(const Backtest& backtest, const RowRemovals& row);
+
 // The number of rows that take part in a run of `conditions`.
 int rowsTakingPart(const Conditions& conditions);
 

@@ -52,6 +52,12 @@ HWND Page::control(std::string_view name) const {
   return found == controls_.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> Page::controlNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, control] : controls_) names.push_back(name);
+  return names;
+}
+
 HWND Page::add(const char* name, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y,
                int w, int h, DWORD exStyle) {
   const int id = nextId_++;
@@ -82,6 +88,47 @@ void Page::onCommand(HWND control, std::function<void(WORD)> handler) {
 
 void Page::onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler) {
   notifications_[control] = std::move(handler);
+}
+
+void Page::useKeys() {
+  for (const auto& [name, control] : controls_) {
+    if (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP)
+      SetWindowSubclass(control, &Page::keyProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+void Page::onEnter(HWND control, std::function<void()> handler) { enterHandlers_[control] = std::move(handler); }
+
+LRESULT CALLBACK Page::keyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR page) {
+  auto* self = reinterpret_cast<Page*>(page);
+  const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB && plain) {
+        if (HWND next = GetNextDlgTabItem(self->window_, hwnd, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE)) {
+          SetFocus(next);
+          if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+        }
+        return 0;
+      }
+      if (wParam == VK_RETURN && plain) {
+        const auto found = self->enterHandlers_.find(hwnd);
+        if (found != self->enterHandlers_.end()) {
+          const auto handler = found->second;
+          handler();
+          return 0;
+        }
+      }
+      break;
+    case WM_CHAR:
+      // The characters of the keys handled above.
+      if (wParam == L'\t' && plain) return 0;
+      if (wParam == L'\r' && self->enterHandlers_.count(hwnd)) return 0;
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &Page::keyProc, 1); break;
+    default: break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT Page::message(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -124,4 +124,9 @@ class HistoryStore {
   std::filesystem::path folder_;
 };
 
+// The report of an import for the window (UTF-8): "读入120期，3行无法读取（见下表）。"
+// with what was replaced, skipped or turned round; or, when nothing was
+// kept, "没有导入，原有历史不变：" and the reason.
+std::string importReportText(const HistoryStore::Import& import);
+
 }  // namespace twostar

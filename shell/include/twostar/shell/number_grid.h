@@ -8,6 +8,7 @@
 
 #include "twostar/analysis.h"
 #include "twostar/history.h"
+#include "twostar/number_picture.h"
 
 namespace twostar {
 
@@ -15,7 +16,7 @@ class NumberGrid : public QWidget {
   Q_OBJECT
 
  public:
-  enum class Mode { Missing, Frequency };
+  using Mode = PictureMode;
 
   explicit NumberGrid(QWidget* parent = nullptr);
 
@@ -41,7 +42,6 @@ class NumberGrid : public QWidget {
 
  private:
   int cellSize() const;
-  QColor colourOf(double share) const;
 
   NumberStats stats_{};
   NumberSet outlined_;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace twostar::win32 {
 
@@ -22,6 +23,8 @@ class Page {
   HWND handle() const { return window_; }
   // The control built under `name`, or null.
   HWND control(std::string_view name) const;
+  // The names of every control built, in name order.
+  std::vector<std::string> controlNames() const;
 
   // The tab control has brought the page forward.
   virtual void shown() {}
@@ -48,18 +51,27 @@ class Page {
   void onCommand(HWND control, std::function<void(WORD code)> handler);
   // `handler` runs on the control's WM_NOTIFY.
   void onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler);
+  // Keys without a dialog loop: Tab and Shift+Tab move the focus through the
+  // page's controls that have WS_TABSTOP, in the order they were built;
+  // Enter in a control given to onEnter runs its handler. Call once, after
+  // the controls are built.
+  void useKeys();
+  void onEnter(HWND control, std::function<void()> handler);
 
   // Messages the page does not handle itself; the default passes them on.
   virtual LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK keyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR page);
 
   HWND window_ = nullptr;
   int nextId_ = 100;
   std::map<std::string, HWND, std::less<>> controls_;
   std::map<int, std::function<void(WORD)>> commands_;
   std::map<HWND, std::function<LRESULT(const NMHDR&)>> notifications_;
+  std::map<HWND, std::function<void()>> enterHandlers_;
 };
 
 // Text of a window, UTF-8, with "\r\n" read as "\n".
