@@ -142,6 +142,15 @@ class Win32HistoryPage : public testing::Test {
     for (wchar_t c : wide(text)) SendMessageW(w, WM_CHAR, c, 0);
     win32::processPendingMessages();
   }
+  // A key as the program's message loop offers it: to the page first.
+  void pressKey(HWND w, WPARAM key) {
+    MSG msg = {w, WM_KEYDOWN, key, 0, 0, {0, 0}};
+    if (!page_->handleKey(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    win32::processPendingMessages();
+  }
   // A choice in a drop-down list, as the user makes it.
   void choose(const char* name, int index) {
     HWND combo = get(name);
@@ -362,8 +371,7 @@ TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
   panel_->core().setConditions(c);
   HWND typed = get("数字框回测期数");
   SetFocus(typed);
-  SendMessageW(typed, WM_KEYDOWN, VK_RETURN, 0);
-  win32::processPendingMessages();
+  pressKey(typed, VK_RETURN);
   expectBacktestShown(c, "当前面板");
 }
 
@@ -631,16 +639,18 @@ TEST_F(Win32HistoryPage, LayoutCaptionsFitNothingOverlapsAndTabWalks) {
                                           "表格条件淘汰", "单选遗漏", "单选出现次数"};
   SetFocus(get(order[0].c_str()));
   for (std::size_t i = 1; i <= order.size(); ++i) {
-    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    pressKey(GetFocus(), VK_TAB);
     EXPECT_EQ(GetFocus(), get(order[i % order.size()].c_str())) << order[i % order.size()];
   }
   // The N box takes its turn once open; Tab typed into the paste box is no character.
   choose("组合框回测期数", 4);
   SetFocus(get("组合框回测期数"));
-  SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+  pressKey(GetFocus(), VK_TAB);
   EXPECT_EQ(GetFocus(), get("数字框回测期数"));
-  SendMessageW(get("编辑框粘贴历史"), WM_CHAR, L'\t', 0);
+  SetFocus(get("编辑框粘贴历史"));
+  pressKey(get("编辑框粘贴历史"), VK_TAB);
   EXPECT_EQ(text("编辑框粘贴历史"), "");
+  EXPECT_EQ(GetFocus(), get("复选框替换历史"));
   // Enter in the paste box is a new line, not a command.
   type(get("编辑框粘贴历史"), "1 123\r2 456");
   EXPECT_EQ(text("编辑框粘贴历史"), "1 123\n2 456");

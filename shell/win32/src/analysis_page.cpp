@@ -56,31 +56,6 @@ std::string localTimeText(std::chrono::system_clock::time_point when) {
   return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm) ? std::string(text) : std::string();
 }
 
-void addColumn(HWND list, int index, const std::string& title, int width, int format = LVCFMT_LEFT) {
-  std::wstring text = wide(title);
-  LVCOLUMNW column = {};
-  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-  column.fmt = format;
-  column.cx = width;
-  column.pszText = text.data();
-  column.iSubItem = index;
-  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void setCell(HWND list, int row, int column, const std::string& text) {
-  std::wstring w = wide(text);
-  LVITEMW item = {};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = column;
-  item.pszText = w.data();
-  if (column == 0 && row >= static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0))) {
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  } else {
-    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  }
-}
-
 // Every column of a report list as wide as its title and its cells; column
 // `stretch` also takes what is left of the list's width.
 void fitColumns(HWND list, int stretch) {
@@ -127,53 +102,6 @@ void fitColumns(HWND list, int stretch) {
   for (int c = 0; c < columns; ++c) SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[static_cast<std::size_t>(c)]);
 }
 
-// A group box that lets the page paint under it: the page clips its children
-// out, and a group box does not paint its inside.
-void makeSeeThrough(HWND box) {
-  SetWindowLongW(box, GWL_EXSTYLE, GetWindowLongW(box, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
-}
-
-// A grey hint in an empty edit box without the focus, as a placeholder. The
-// text lives in the box's window property "TwostarHint" until the box is gone.
-constexpr wchar_t kHintProperty[] = L"TwostarHint";
-
-LRESULT CALLBACK hintProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
-  switch (message) {
-    case WM_PAINT: {
-      const LRESULT done = DefSubclassProc(box, message, wParam, lParam);
-      const auto* hint = static_cast<const wchar_t*>(GetPropW(box, kHintProperty));
-      if (hint && GetWindowTextLengthW(box) == 0 && GetFocus() != box) {
-        HDC dc = GetDC(box);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
-        RECT r;
-        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextW(dc, hint, -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
-        SelectObject(dc, old);
-        ReleaseDC(box, dc);
-      }
-      return done;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(box, nullptr, TRUE); break;
-    case WM_NCDESTROY:
-      delete[] static_cast<wchar_t*>(RemovePropW(box, kHintProperty));
-      RemoveWindowSubclass(box, hintProc, id);
-      break;
-    default: break;
-  }
-  return DefSubclassProc(box, message, wParam, lParam);
-}
-
-void setHint(HWND box, const std::string& hint) {
-  const std::wstring text = wide(hint);
-  auto* kept = new wchar_t[text.size() + 1];
-  std::copy(text.c_str(), text.c_str() + text.size() + 1, kept);
-  SetPropW(box, kHintProperty, kept);
-  SetWindowSubclass(box, hintProc, 1, 0);
-}
-
 constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 constexpr DWORD kTextStyle = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL;
 
@@ -193,10 +121,6 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
   font.lfWeight = FW_BOLD;
   boldFont_ = CreateFontIndirectW(&font);
   whiteBrush_ = CreateSolidBrush(RGB(255, 255, 255));
-  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
-  if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
   // Creation order is the Tab order: sets, verdict, report, base set.
   buildSets();
   buildVerdict();
@@ -208,7 +132,6 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
 }
 
 AnalysisPage::~AnalysisPage() {
-  if (tips_) DestroyWindow(tips_);
   if (boldFont_) DeleteObject(boldFont_);
   if (whiteBrush_) DeleteObject(whiteBrush_);
 }
@@ -217,24 +140,6 @@ void AnalysisPage::shown() { refresh(); }
 
 void AnalysisPage::runFinished() {
   if (isShown()) refresh();
-}
-
-void AnalysisPage::addTip(HWND control, const std::string& text) {
-  if (!tips_) return;
-  std::wstring w = wide(text);
-  TOOLINFOW info = {};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.hwnd = handle();
-  info.uId = reinterpret_cast<UINT_PTR>(control);
-  info.lpszText = w.data();
-  SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-}
-
-bool AnalysisPage::enterPressed(HWND control) {
-  if (control != typed_) return false;
-  explain(textOf(typed_));
-  return true;
 }
 
 void AnalysisPage::refresh() {
@@ -266,20 +171,20 @@ LRESULT AnalysisPage::message(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Condition sets ----------------------------------------------------------
 
 void AnalysisPage::buildSets() {
-  makeSeeThrough(addGroup("框方案", "方案", 4, 4, 276, 270));
+  addGroup("框方案", "方案", 4, 4, 276, 270);
   sets_ = add("列表方案", WC_LISTVIEWW, "", kListStyle, 12, 22, 260, 150, WS_EX_CLIENTEDGE);
   SendMessageW(sets_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  addColumn(sets_, 0, "名称", 100);
-  addColumn(sets_, 1, "保存时间", 100);
-  addColumn(sets_, 2, "条件", 50);
+  addListColumn(sets_, 0, "名称", 100);
+  addListColumn(sets_, 1, "保存时间", 100);
+  addListColumn(sets_, 2, "条件", 50);
   HWND save = addButton("按钮保存方案", "保存", 12, 178, 84, 24);
   HWND open = addButton("按钮打开方案", "打开", 100, 178, 84, 24);
   HWND rename = addButton("按钮重命名方案", "重命名", 188, 178, 84, 24);
   HWND remove = addButton("按钮删除方案", "删除", 12, 206, 84, 24);
   HWND import = addButton("按钮导入方案", "导入文件", 100, 206, 84, 24);
   HWND exportButton = addButton("按钮导出方案", "导出文件", 188, 206, 84, 24);
-  addTip(save, "把面板存为方案（Ctrl+S）");
-  addTip(open, "把选中的方案填入面板（Ctrl+O）");
+  addToolTip(save, "把面板存为方案（Ctrl+S）");
+  addToolTip(open, "把选中的方案填入面板（Ctrl+O）");
   status_ = add("标签方案状态", WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 12, 236, 260, 32);
 
   onNotify(sets_, [this](const NMHDR& h) -> LRESULT {
@@ -362,9 +267,9 @@ void AnalysisPage::refreshSets() {
   for (const auto& e : store_->list()) {
     const int row = static_cast<int>(setRows_.size());
     setRows_.push_back({e.name, e.problem});
-    setCell(sets_, row, 0, e.name);
-    setCell(sets_, row, 1, localTimeText(e.saved));
-    setCell(sets_, row, 2, e.problem.empty() ? std::to_string(e.rowsTakingPart) : "无法读取");
+    setListCell(sets_, row, 0, e.name);
+    setListCell(sets_, row, 1, localTimeText(e.saved));
+    setListCell(sets_, row, 2, e.problem.empty() ? std::to_string(e.rowsTakingPart) : "无法读取");
   }
   fitColumns(sets_, 0);
   if (!selected.empty()) select(selected);
@@ -519,13 +424,13 @@ bool AnalysisPage::exportSet(const std::string& name, const std::filesystem::pat
 // ---- The report --------------------------------------------------------------
 
 void AnalysisPage::buildReport() {
-  makeSeeThrough(addGroup("框条件报告", "条件报告", 284, 4, 386, 542));
+  addGroup("框条件报告", "条件报告", 284, 4, 386, 542);
   report_ = add("表格条件报告", WC_LISTVIEWW, "", kListStyle, 292, 22, 370, 366, WS_EX_CLIENTEDGE);
   SendMessageW(report_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (std::size_t c = 0; c < kReportColumns.size(); ++c) {
-    addColumn(report_, static_cast<int>(c), std::string(kReportColumns[c]), 60, c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT);
+    addListColumn(report_, static_cast<int>(c), std::string(kReportColumns[c]), 60, c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT);
   }
-  addTip(report_, "红色：单独保留号码最少的条件，最容易错杀");
+  addToolTip(report_, "红色：单独保留号码最少的条件，最容易错杀");
   levels_ = add("文本级别报告", WC_EDITW, "", kTextStyle | ES_READONLY, 292, 394, 370, 112, WS_EX_CLIENTEDGE);
   final_ = addLabel("标签报告结果", "", 292, 516, 298, 20);
   SendMessageW(final_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
@@ -564,7 +469,7 @@ void AnalysisPage::showReport() {
   reportMarks_.clear();
   for (std::size_t r = 0; r < report.rows.size(); ++r) {
     const ReportRow& row = report.rows[r];
-    for (std::size_t c = 0; c < row.cells.size(); ++c) setCell(report_, static_cast<int>(r), static_cast<int>(c), row.cells[c]);
+    for (std::size_t c = 0; c < row.cells.size(); ++c) setListCell(report_, static_cast<int>(r), static_cast<int>(c), row.cells[c]);
     reportMarks_.push_back(row.riskiest ? 1 : !row.takesPart ? 2 : 0);
   }
   fitColumns(report_, static_cast<int>(kReportColumns.size()) - 1);
@@ -581,11 +486,12 @@ void AnalysisPage::showReport() {
 // ---- One number's verdict ------------------------------------------------------
 
 void AnalysisPage::buildVerdict() {
-  makeSeeThrough(addGroup("框号码诊断", "号码为何被淘汰", 4, 278, 276, 268));
+  addGroup("框号码诊断", "号码为何被淘汰", 4, 278, 276, 268);
   addLabel("标签诊断号码", "号码：", 12, 302, 40, 18);
   typed_ = add("编辑框诊断号码", WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, 54, 299, 144, 22, WS_EX_CLIENTEDGE);
   SendMessageW(typed_, EM_SETLIMITTEXT, 8, 0);
   setHint(typed_, "如 37 或 7");
+  onEnter(typed_, [this] { explain(textOf(typed_)); });
   HWND go = addButton("按钮诊断", "诊断", 204, 298, 68, 24);
   verdict_ = add("文本诊断结果", WC_EDITW, "", kTextStyle | ES_READONLY, 12, 328, 260, 210, WS_EX_CLIENTEDGE);
   onCommand(go, [this](WORD code) {
@@ -609,7 +515,7 @@ void AnalysisPage::explain(const std::string& typed) {
 // ---- The base set ------------------------------------------------------------
 
 void AnalysisPage::buildBase() {
-  makeSeeThrough(addGroup("框大底", "大底", 674, 4, 232, 542));
+  addGroup("框大底", "大底", 674, 4, 232, 542);
   base_ = add("编辑框大底", WC_EDITW, "", kTextStyle | ES_WANTRETURN, 682, 22, 216, 150, WS_EX_CLIENTEDGE);
   SendMessageW(base_, EM_SETLIMITTEXT, 0, 0);
   setHint(base_, "粘贴或导入号码，空格、逗号或换行分隔");

@@ -27,42 +27,8 @@ constexpr char kPlaceholder[] = "每行一期，粘贴在这里，例如：\n202
 
 int comboIndex(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
-std::string comboItem(HWND combo, int index) {
-  const auto length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return utf8(text);
-}
-
-void addItem(HWND combo, const std::string& text) {
-  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
-}
-
 bool onlyBlanks(const std::wstring& text) {
   return std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c) || c == L'\x3000'; });
-}
-
-void addColumn(HWND list, int index, const char* caption, int width, int format = LVCFMT_LEFT) {
-  std::wstring text = wide(caption);
-  LVCOLUMNW column = {};
-  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-  column.fmt = format;
-  column.cx = width;
-  column.pszText = text.data();
-  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void setCell(HWND list, int row, int column, const std::string& text) {
-  std::wstring w = wide(text);
-  LVITEMW item = {};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = column;
-  item.pszText = w.data();
-  SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
-               reinterpret_cast<LPARAM>(&item));
 }
 
 int textWidth(HWND window, const char* text) {
@@ -74,25 +40,6 @@ int textWidth(HWND window, const char* text) {
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   return size.cx;
-}
-
-// The paste box shows how to fill it while it is empty.
-LRESULT CALLBACK placeholderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &placeholderProc, 2);
-  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-  if (message == WM_PAINT && GetWindowTextLengthW(hwnd) == 0) {
-    RECT r;
-    SendMessageW(hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, panelFont());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    const std::wstring text = withCrLf(wide(kPlaceholder));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-  }
-  return result;
 }
 
 }  // namespace
@@ -114,17 +61,9 @@ HistoryPage::HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, Cond
       dialogs_(dialogs),
       store_(std::make_unique<HistoryStore>(dataFolder)),
       backtest_(std::make_unique<Backtest>()) {
-  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-  if (toolTips_) SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 400);
-  // The group boxes leave their inside to the page: the page paints under its
-  // children, or what was shown before stays inside the boxes.
-  SetWindowLongW(handle(), GWL_STYLE, GetWindowLongW(handle(), GWL_STYLE) & ~WS_CLIPCHILDREN);
   buildHistory();
   buildBacktest();
   buildGrid();
-  useKeys();
 
   HistoryParse kept = store_->load();
   if (kept.refused()) {
@@ -144,18 +83,6 @@ HistoryPage::~HistoryPage() {
   }
 }
 
-void HistoryPage::addToolTip(HWND control, const std::string& text) {
-  if (!toolTips_) return;
-  std::wstring w = wide(text);
-  TOOLINFOW info = {};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.hwnd = handle();
-  info.uId = reinterpret_cast<UINT_PTR>(control);
-  info.lpszText = w.data();
-  SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-}
-
 // ---- The history ---------------------------------------------------------------
 // Three columns: the history at 4, the back-test at 280, the picture at 649.
 
@@ -166,7 +93,7 @@ void HistoryPage::buildHistory() {
                    WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
                    14, 56, 252, 176, WS_EX_CLIENTEDGE);
   SendMessageW(paste, EM_SETLIMITTEXT, 0, 0);  // no length limit
-  SetWindowSubclass(paste, &placeholderProc, 2, 0);
+  setHint(paste, kPlaceholder);
   add("复选框替换历史", WC_BUTTONW, "替换原有历史（不勾选则合并）", WS_TABSTOP | BS_AUTOCHECKBOX, 14, 238, 252, 18);
   HWND importPaste = addButton("按钮导入粘贴", "导入粘贴", 14, 262, 80, 24);
   HWND importFromFile = addButton("按钮导入历史文件", "导入文件", 100, 262, 80, 24);
@@ -312,7 +239,7 @@ void HistoryPage::buildBacktest() {
   addLabel("标签回测条件", "条件：", 290, 24, 38, 16);
   HWND source = add("组合框回测条件", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 305, 240);
   HWND range = add("组合框回测期数", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 290, 48, 140, 200);
-  for (const char* item : {"最近30期", "最近50期", "最近100期", "全部", "最近N期"}) addItem(range, item);
+  for (const char* item : {"最近30期", "最近50期", "最近100期", "全部", "最近N期"}) addComboItem(range, item);
   SendMessageW(range, CB_SETCURSEL, 2, 0);
   HWND typed = add("数字框回测期数", WC_EDITW, std::to_string(typedN_), WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 436, 48,
                    105, 22, WS_EX_CLIENTEDGE);
@@ -332,17 +259,17 @@ void HistoryPage::buildBacktest() {
   // Widths from the captions and the longest texts, never from every row.
   const int issue = textWidth(draws, "20160613023") + 12, digits = textWidth(draws, "0000000") + 12,
             number = textWidth(draws, "号码") + 12;
-  addColumn(draws, 0, "期号", issue);
-  addColumn(draws, 1, "开奖", digits);
-  addColumn(draws, 2, "号码", number);
-  addColumn(draws, 3, "结果", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
+  addListColumn(draws, 0, "期号", issue);
+  addListColumn(draws, 1, "开奖", digits);
+  addListColumn(draws, 2, "号码", number);
+  addListColumn(draws, 3, "结果", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
   HWND rows = add("表格条件淘汰", WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 366,
                   345, 172, WS_EX_CLIENTEDGE);
   SendMessageW(rows, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const int count = textWidth(rows, "单独淘汰") + 16, share = textWidth(rows, "100.0%") + 16;
-  addColumn(rows, 0, "条件", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
-  addColumn(rows, 1, "单独淘汰", count, LVCFMT_RIGHT);
-  addColumn(rows, 2, "比例", share);
+  addListColumn(rows, 0, "条件", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
+  addListColumn(rows, 1, "单独淘汰", count, LVCFMT_RIGHT);
+  addListColumn(rows, 2, "比例", share);
   addToolTip(rows, "每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
 
   onCommand(source, [this](WORD code) {
@@ -385,12 +312,12 @@ void HistoryPage::rangeChanged() {
 void HistoryPage::refreshSetChoices() {
   HWND source = control("组合框回测条件");
   const int at = comboIndex(source);
-  const std::string chosen = at > 0 ? comboItem(source, at) : std::string();
+  const std::string chosen = at > 0 ? comboItemText(source, at) : std::string();
   SendMessageW(source, CB_RESETCONTENT, 0, 0);
-  addItem(source, "当前面板");  // items keep the order they are added in (no CBS_SORT)
+  addComboItem(source, "当前面板");  // items keep the order they are added in (no CBS_SORT)
   int index = 0, found = 0;
   for (const auto& e : sets_.list()) {
-    addItem(source, e.name);
+    addComboItem(source, e.name);
     ++index;
     if (!chosen.empty() && e.name == chosen && found == 0) found = index;
   }
@@ -402,7 +329,7 @@ bool HistoryPage::chooseConditions(const std::string& setName) {
   const int count = static_cast<int>(SendMessageW(source, CB_GETCOUNT, 0, 0));
   int at = setName.empty() ? 0 : -1;
   for (int i = 0; at < 0 && i < count; ++i) {
-    if (comboItem(source, i) == setName) at = i;
+    if (comboItemText(source, i) == setName) at = i;
   }
   if (at < 0 || (at == 0 && !setName.empty())) return false;
   SendMessageW(source, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
@@ -449,7 +376,7 @@ void HistoryPage::runBacktest() {
   Conditions conditions;
   std::string what = "当前面板";
   if (const int at = comboIndex(source); at > 0) {
-    const std::string name = comboItem(source, at);
+    const std::string name = comboItemText(source, at);
     what = "方案「" + name + "」";
     LoadedConditions loaded = sets_.load(name);
     if (!loaded.conditions) {
@@ -475,9 +402,9 @@ void HistoryPage::runBacktest() {
   SendMessageW(rows, LVM_DELETEALLITEMS, 0, 0);
   for (int r = 0; r < static_cast<int>(bt.rows.size()); ++r) {
     const RowRemovals& row = bt.rows[static_cast<std::size_t>(r)];
-    setCell(rows, r, 0, rowName(row.row));
-    setCell(rows, r, 1, std::to_string(row.removed));
-    setCell(rows, r, 2, percentText(row.removed, bt.drawCount));
+    setListCell(rows, r, 0, rowName(row.row));
+    setListCell(rows, r, 1, std::to_string(row.removed));
+    setListCell(rows, r, 2, percentText(row.removed, bt.drawCount));
   }
   SendMessageW(rows, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(rows, nullptr, TRUE);

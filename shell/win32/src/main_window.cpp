@@ -150,21 +150,8 @@ bool MainWindow::handleKeys(MSG& msg) {
     if (HWND first = GetNextDlgTabItem(into, nullptr, FALSE)) SetFocus(first);
     return true;
   }
-  for (Page* page : pages) {
-    if (!IsChild(page->handle(), msg.hwnd)) continue;
-    if (msg.wParam == VK_TAB) {
-      // Tab moves between the page's controls; a multi-line box does not type it.
-      HWND from = msg.hwnd;
-      while (GetParent(from) && GetParent(from) != page->handle()) from = GetParent(from);
-      if (HWND next = GetNextDlgTabItem(page->handle(), from, shift ? TRUE : FALSE)) {
-        SetFocus(next);
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
-      }
-      return true;
-    }
-    if (msg.wParam == VK_RETURN) return page->enterPressed(msg.hwnd);
-  }
-  return false;
+  // Tab between the page's controls (a multi-line box does not type it), Enter.
+  return std::any_of(std::begin(pages), std::end(pages), [&](Page* page) { return page->handleKey(msg); });
 }
 
 void MainWindow::explainNumber(int number) {

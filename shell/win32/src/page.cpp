@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "twostar/win32/panel_window.h"
@@ -41,6 +42,7 @@ Page::Page(HWND parent, const RECT& area, const char* name) {
 }
 
 Page::~Page() {
+  if (toolTips_) DestroyWindow(toolTips_);
   if (IsWindow(window_)) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -75,7 +77,8 @@ HWND Page::addButton(const char* name, const std::string& text, int x, int y, in
 }
 
 HWND Page::addGroup(const char* name, const std::string& title, int x, int y, int w, int h) {
-  return add(name, WC_BUTTONW, title, BS_GROUPBOX, x, y, w, h);
+  // The page clips its children out, and a group box does not paint its inside.
+  return add(name, WC_BUTTONW, title, BS_GROUPBOX, x, y, w, h, WS_EX_TRANSPARENT);
 }
 
 HWND Page::addLabel(const char* name, const std::string& text, int x, int y, int w, int h) {
@@ -90,45 +93,89 @@ void Page::onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler) 
   notifications_[control] = std::move(handler);
 }
 
-void Page::useKeys() {
-  for (const auto& [name, control] : controls_) {
-    if (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP)
-      SetWindowSubclass(control, &Page::keyProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  }
-}
-
 void Page::onEnter(HWND control, std::function<void()> handler) { enterHandlers_[control] = std::move(handler); }
 
-LRESULT CALLBACK Page::keyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR page) {
-  auto* self = reinterpret_cast<Page*>(page);
-  const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+bool Page::handleKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_TAB && msg.wParam != VK_RETURN)) return false;
+  if (!IsChild(window_, msg.hwnd) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (msg.wParam == VK_RETURN) {
+    const auto found = enterHandlers_.find(msg.hwnd);
+    if (found == enterHandlers_.end()) return false;
+    const auto handler = found->second;
+    handler();
+    return true;
+  }
+  // From the page's own child that holds the focused window (a combo box's edit, say).
+  HWND from = msg.hwnd;
+  while (GetParent(from) && GetParent(from) != window_) from = GetParent(from);
+  if (HWND next = GetNextDlgTabItem(window_, from, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE)) {
+    SetFocus(next);
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+  }
+  return true;
+}
+
+void Page::addToolTip(HWND control, const std::string& text) {
+  if (!toolTips_) {
+    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!toolTips_) return;
+    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  std::wstring w = wide(text);
+  TOOLINFOW info = {};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = window_;
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = w.data();
+  SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+namespace {
+
+// The hint lives in the box's window property "TwostarHint" until the box is gone.
+constexpr wchar_t kHintProperty[] = L"TwostarHint";
+
+LRESULT CALLBACK hintProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
   switch (message) {
-    case WM_KEYDOWN:
-      if (wParam == VK_TAB && plain) {
-        if (HWND next = GetNextDlgTabItem(self->window_, hwnd, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE)) {
-          SetFocus(next);
-          if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
-        }
-        return 0;
+    case WM_PAINT: {
+      const LRESULT done = DefSubclassProc(box, message, wParam, lParam);
+      const auto* hint = static_cast<const wchar_t*>(GetPropW(box, kHintProperty));
+      if (hint && GetWindowTextLengthW(box) == 0 && GetFocus() != box) {
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        RECT r;
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextW(dc, hint, -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
       }
-      if (wParam == VK_RETURN && plain) {
-        const auto found = self->enterHandlers_.find(hwnd);
-        if (found != self->enterHandlers_.end()) {
-          const auto handler = found->second;
-          handler();
-          return 0;
-        }
-      }
+      return done;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(box, nullptr, TRUE); break;
+    case WM_NCDESTROY:
+      delete[] static_cast<wchar_t*>(RemovePropW(box, kHintProperty));
+      RemoveWindowSubclass(box, hintProc, id);
       break;
-    case WM_CHAR:
-      // The characters of the keys handled above.
-      if (wParam == L'\t' && plain) return 0;
-      if (wParam == L'\r' && self->enterHandlers_.count(hwnd)) return 0;
-      break;
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &Page::keyProc, 1); break;
     default: break;
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+void Page::setHint(HWND box, const std::string& hint) {
+  const std::wstring text = withCrLf(wide(hint));
+  auto* kept = new wchar_t[text.size() + 1];
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, kept);
+  delete[] static_cast<wchar_t*>(RemovePropW(box, kHintProperty));
+  SetPropW(box, kHintProperty, kept);
+  SetWindowSubclass(box, hintProc, 1, 0);
 }
 
 LRESULT Page::message(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -167,5 +214,43 @@ std::string textOf(HWND window) {
 }
 
 void setTextOf(HWND window, const std::string& text) { SetWindowTextW(window, withCrLf(wide(text)).c_str()); }
+
+void addListColumn(HWND list, int index, const std::string& title, int width, int format) {
+  std::wstring text = wide(title);
+  LVCOLUMNW column = {};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+  column.fmt = format;
+  column.cx = width;
+  column.pszText = text.data();
+  column.iSubItem = index;
+  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+}
+
+void setListCell(HWND list, int row, int column, const std::string& text) {
+  std::wstring w = wide(text);
+  LVITEMW item = {};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.iSubItem = column;
+  item.pszText = w.data();
+  if (column == 0 && row >= static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0))) {
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  } else {
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+std::string comboItemText(HWND combo, int index) {
+  const auto length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return utf8(text);
+}
+
+void addComboItem(HWND combo, const std::string& text) {
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+}
 
 }  // namespace twostar::win32

@@ -35,7 +35,6 @@ class AnalysisPage : public Page {
 
   void shown() override;
   void runFinished() override;
-  bool enterPressed(HWND control) override;
   // Works out the report, the verdict and the base set for the panel as it is now.
   void refresh();
   const Analysis& analysis() const { return *analysis_; }
@@ -83,7 +82,6 @@ class AnalysisPage : public Page {
   void status(const std::string& text);
   void select(const std::string& name);
   LRESULT drawSetRow(const NMHDR& header);
-  void addTip(HWND control, const std::string& text);
   LRESULT drawReportRow(const NMHDR& header);
 
   PanelWindow& panel_;
@@ -99,7 +97,6 @@ class AnalysisPage : public Page {
   std::vector<SetRow> setRows_;     // the list's rows, in order
   std::vector<int> reportMarks_;    // per report row: 0 plain, 1 riskiest, 2 takes no part
   HFONT boldFont_ = nullptr;
-  HWND tips_ = nullptr;
   HBRUSH whiteBrush_ = nullptr;
   HWND sets_ = nullptr, status_ = nullptr, typed_ = nullptr, verdict_ = nullptr;
   HWND report_ = nullptr, levels_ = nullptr, final_ = nullptr;

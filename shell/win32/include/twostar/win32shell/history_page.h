@@ -78,7 +78,6 @@ class HistoryPage : public Page {
   void rangeChanged();
   LRESULT drawsNotified(const NMHDR& header);
   LRESULT rowsNotified(const NMHDR& header);
-  void addToolTip(HWND control, const std::string& text);
 
   PanelWindow& panel_;
   ConditionSetStore& sets_;
@@ -88,7 +87,6 @@ class HistoryPage : public Page {
   std::unique_ptr<Backtest> backtest_;
   std::unique_ptr<ImportJob> job_;
   std::unique_ptr<NumberGrid> grid_;
-  HWND toolTips_ = nullptr;
   int typedN_ = 200;
   bool quiet_ = false;          // set while the page writes its own controls
   bool reportRefused_ = false;  // the import report in red

@@ -3,6 +3,7 @@
 // native controls, finds them by name and runs a handler for each command.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <map>
@@ -30,11 +31,11 @@ class Page {
   virtual void shown() {}
   // 做号 has finished on the panel.
   virtual void runFinished() {}
-  // Enter in `control`, one of the page's windows; true when the page used it.
-  virtual bool enterPressed(HWND control) {
-    (void)control;
-    return false;
-  }
+  // Offers a key taken from the queue, before it is translated: Tab and
+  // Shift+Tab move the focus through the page's controls that have
+  // WS_TABSTOP, in the order they were built; Enter in a control given to
+  // onEnter runs its handler. True when the page used it.
+  bool handleKey(const MSG& msg);
   // The page is its tab's page (the main window itself may be hidden).
   bool isShown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -44,6 +45,8 @@ class Page {
   HWND add(const char* name, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y, int w,
            int h, DWORD exStyle = 0);
   HWND addButton(const char* name, const std::string& text, int x, int y, int w, int h);
+  // A group box that leaves its inside to the page, so that nothing shown
+  // before stays inside it.
   HWND addGroup(const char* name, const std::string& title, int x, int y, int w, int h);
   HWND addLabel(const char* name, const std::string& text, int x, int y, int w, int h);
   // `handler` runs on the control's WM_COMMAND with its notification code
@@ -51,22 +54,21 @@ class Page {
   void onCommand(HWND control, std::function<void(WORD code)> handler);
   // `handler` runs on the control's WM_NOTIFY.
   void onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler);
-  // Keys without a dialog loop: Tab and Shift+Tab move the focus through the
-  // page's controls that have WS_TABSTOP, in the order they were built;
-  // Enter in a control given to onEnter runs its handler. Call once, after
-  // the controls are built.
-  void useKeys();
+  // Enter in `control` runs `handler` (see handleKey).
   void onEnter(HWND control, std::function<void()> handler);
+  // A tool tip over `control`.
+  void addToolTip(HWND control, const std::string& text);
+  // A grey hint shown in the empty edit box `box` while it has no focus.
+  static void setHint(HWND box, const std::string& hint);
 
   // Messages the page does not handle itself; the default passes them on.
   virtual LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK keyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                  DWORD_PTR page);
 
   HWND window_ = nullptr;
+  HWND toolTips_ = nullptr;
   int nextId_ = 100;
   std::map<std::string, HWND, std::less<>> controls_;
   std::map<int, std::function<void(WORD)>> commands_;
@@ -78,5 +80,12 @@ class Page {
 std::string textOf(HWND window);
 // Sets the text of a window from UTF-8, with "\n" written as "\r\n".
 void setTextOf(HWND window, const std::string& text);
+
+// Report-style list views and combo boxes.
+void addListColumn(HWND list, int index, const std::string& title, int width, int format = LVCFMT_LEFT);
+// Sets a cell; column 0 of a row past the end adds the row.
+void setListCell(HWND list, int row, int column, const std::string& text);
+std::string comboItemText(HWND combo, int index);
+void addComboItem(HWND combo, const std::string& text);
 
 }  // namespace twostar::win32
