@@ -25,7 +25,12 @@
 #include "twostar/win32/text.h"
 #include "twostar/win32shell/main_window.h"
 
+#include "win32_test_helpers.h"
+
 using namespace twostar;
+using twostar::wintest::listCell;
+using twostar::wintest::placeOf;
+using twostar::wintest::rowCount;
 using twostar::win32::textOf;
 using twostar::win32::utf8;
 using twostar::win32::wide;
@@ -57,25 +62,6 @@ Conditions shownAs(Conditions c) {
   }
   return c;
 }
-
-RECT placeOf(HWND w) {
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-std::string cell(HWND list, int row, int column) {
-  wchar_t text[512] = {};
-  LVITEMW item = {};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 512;
-  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return utf8(text);
-}
-
-int rowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -228,9 +214,9 @@ TEST_F(Win32AnalysisPage, SetsSaveListOpenRenameExportDelete) {
   answers_ = {"  早盘 "};
   click("按钮保存方案");
   ASSERT_EQ(rowCount(list), 1);
-  EXPECT_EQ(cell(list, 0, 0), "早盘");
-  EXPECT_EQ(cell(list, 0, 1).size(), std::string("2026-01-01 00:00").size()) << cell(list, 0, 1);
-  EXPECT_EQ(cell(list, 0, 2), std::to_string(rowsTakingPart(sample)));
+  EXPECT_EQ(listCell(list, 0, 0), "早盘");
+  EXPECT_EQ(listCell(list, 0, 1).size(), std::string("2026-01-01 00:00").size()) << listCell(list, 0, 1);
+  EXPECT_EQ(listCell(list, 0, 2), std::to_string(rowsTakingPart(sample)));
   EXPECT_TRUE(std::filesystem::exists(data_ / pathFromUtf8("早盘.json")));
   EXPECT_EQ(textOf(get("标签方案状态")), "已保存方案「早盘」");
   EXPECT_EQ(page().selectedSet(), "早盘");
@@ -274,7 +260,7 @@ TEST_F(Win32AnalysisPage, SetsSaveListOpenRenameExportDelete) {
   answers_ = {"晚盘"};
   click("按钮重命名方案");
   ASSERT_EQ(rowCount(list), 1);
-  EXPECT_EQ(cell(list, 0, 0), "晚盘");
+  EXPECT_EQ(listCell(list, 0, 0), "晚盘");
   EXPECT_EQ(changes, 1);
 
   selectRow(list, 0);
@@ -368,7 +354,7 @@ TEST_F(Win32AnalysisPage, RefusedFileLeavesThePanelAlone) {
     writeFile(data_ / pathFromUtf8("坏.json"), json);
     page().refreshSets();
     ASSERT_EQ(rowCount(list), 1);
-    EXPECT_EQ(cell(list, 0, 2), "无法读取");
+    EXPECT_EQ(listCell(list, 0, 2), "无法读取");
     EXPECT_EQ(drawnColours(list, 0, 2).first, RGB(255, 0, 0));
     EXPECT_NE(drawnColours(list, 0, 0).first, RGB(255, 0, 0));
     wchar_t tip[1024] = {};
@@ -402,7 +388,7 @@ TEST_F(Win32AnalysisPage, ReportAgreesWithTheAnalysis) {
     ASSERT_EQ(rowCount(table), 19);
     for (int r = 0; r < 19; ++r) {
       const ReportRow& row = report.rows[static_cast<std::size_t>(r)];
-      for (int col = 0; col < 5; ++col) EXPECT_EQ(cell(table, r, col), row.cells[static_cast<std::size_t>(col)]);
+      for (int col = 0; col < 5; ++col) EXPECT_EQ(listCell(table, r, col), row.cells[static_cast<std::size_t>(col)]);
       const auto [text, back] = drawnColours(table, r);
       EXPECT_EQ(back == RGB(255, 205, 205), row.riskiest) << r;
       EXPECT_EQ(text == RGB(128, 128, 128), !row.riskiest && !row.takesPart) << r;
@@ -726,7 +712,7 @@ TEST_F(Win32AnalysisPage, CaptionsFitAndNothingOverlaps) {
   core().setConditions(c);
   page().refresh();
   bool emptyRange = false;
-  for (int r = 0; r < 19; ++r) emptyRange |= cell(get("表格条件报告"), r, 4).rfind("容错范围为空", 0) == 0;
+  for (int r = 0; r < 19; ++r) emptyRange |= listCell(get("表格条件报告"), r, 4).rfind("容错范围为空", 0) == 0;
   ASSERT_TRUE(emptyRange);
   page().saveSet("一个相当长的方案名称用来看列");
   paste(get("编辑框大底"), "05 15，7\n99 123 0718 5 6");
@@ -793,7 +779,7 @@ TEST_F(Win32AnalysisPage, CaptionsFitAndNothingOverlaps) {
         SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hd));
         EXPECT_LE(extent(w, title).cx + 12, width) << utf8(title);
         for (int row = 0; row < rowCount(w); ++row) {
-          const std::string text = cell(w, row, col);
+          const std::string text = listCell(w, row, col);
           EXPECT_LE(extent(w, wide(text)).cx + 12, width) << text;
         }
       }

@@ -25,7 +25,12 @@
 #include "twostar/win32/text.h"
 #include "twostar/win32shell/history_page.h"
 
+#include "win32_test_helpers.h"
+
 using namespace twostar;
+using twostar::wintest::listCell;
+using twostar::wintest::placeOf;
+using twostar::wintest::rowCount;
 using twostar::win32::utf8;
 using twostar::win32::wide;
 namespace fs = std::filesystem;
@@ -54,26 +59,7 @@ void spill(const fs::path& p, std::string_view text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-RECT placeOf(HWND w) {
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 bool enabled(HWND w) { return IsWindowEnabled(w) != FALSE; }
-
-std::string cellOf(HWND list, int row, int column) {
-  wchar_t buffer[256] = {};
-  LVITEMW item = {};
-  item.iSubItem = column;
-  item.pszText = buffer;
-  item.cchTextMax = 256;
-  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return utf8(buffer);
-}
-
-int rowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::vector<std::string> listItems(HWND box) {
   std::vector<std::string> items;
@@ -215,19 +201,19 @@ class Win32HistoryPage : public testing::Test {
     ASSERT_EQ(rowCount(draws), static_cast<int>(expected.draws.size()));
     for (int r = 0; r < rowCount(draws); ++r) {
       const BacktestDraw& d = expected.draws[expected.draws.size() - 1 - static_cast<std::size_t>(r)];  // newest first
-      EXPECT_EQ(cellOf(draws, r, 0), d.issue);
-      EXPECT_EQ(cellOf(draws, r, 1), d.digits);
-      EXPECT_EQ(cellOf(draws, r, 2), numberText(d.number));
-      EXPECT_EQ(cellOf(draws, r, 3), drawVerdictText(d)) << r;
+      EXPECT_EQ(listCell(draws, r, 0), d.issue);
+      EXPECT_EQ(listCell(draws, r, 1), d.digits);
+      EXPECT_EQ(listCell(draws, r, 2), numberText(d.number));
+      EXPECT_EQ(listCell(draws, r, 3), drawVerdictText(d)) << r;
       EXPECT_EQ(rowBackground("表格回测", r) == kRemoved, !d.kept) << r;
     }
     HWND rows = get("表格条件淘汰");
     ASSERT_EQ(rowCount(rows), static_cast<int>(expected.rows.size()));
     for (int r = 0; r < rowCount(rows); ++r) {
       const RowRemovals& row = expected.rows[static_cast<std::size_t>(r)];
-      EXPECT_EQ(cellOf(rows, r, 0), rowName(row.row));
-      EXPECT_EQ(cellOf(rows, r, 1), std::to_string(row.removed));
-      EXPECT_EQ(cellOf(rows, r, 2), percentText(row.removed, expected.drawCount));
+      EXPECT_EQ(listCell(rows, r, 0), rowName(row.row));
+      EXPECT_EQ(listCell(rows, r, 1), std::to_string(row.removed));
+      EXPECT_EQ(listCell(rows, r, 2), percentText(row.removed, expected.drawCount));
       EXPECT_EQ(rowBackground("表格条件淘汰", r) == kRemoved, removesMost(expected, row)) << r;
     }
   }
@@ -518,8 +504,8 @@ TEST_F(Win32HistoryPage, StaysResponsiveDuringALargeImportAndCancels) {
   EXPECT_FALSE(enabled(get("按钮取消导入")));
   page_->setLastDraws(std::nullopt);
   EXPECT_EQ(rowCount(get("表格回测")), 100000);
-  EXPECT_EQ(cellOf(get("表格回测"), 0, 0), draws.back().issue);
-  EXPECT_EQ(cellOf(get("表格回测"), 99999, 0), draws.front().issue);
+  EXPECT_EQ(listCell(get("表格回测"), 0, 0), draws.back().issue);
+  EXPECT_EQ(listCell(get("表格回测"), 99999, 0), draws.front().issue);
 
   // Cancelled with its button: refused, the kept history and file stay.
   const std::string kept = slurp(folder_ / "history.txt");

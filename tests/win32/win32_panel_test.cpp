@@ -21,8 +21,13 @@
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32shell/main_window.h"
+#include "twostar/win32shell/page.h"
+
+#include "win32_test_helpers.h"
 
 using namespace twostar;
+using twostar::wintest::placeOf;
+using twostar::win32::textOf;
 using twostar::win32::utf8;
 using twostar::win32::wide;
 
@@ -32,21 +37,6 @@ FilterResult engineOn(const Conditions& c) {
   EngineData engine;
   PlainInputs inputs(c);
   return runFilter(engine, inputs);
-}
-
-std::string textOf(HWND w) {
-  const int n = GetWindowTextLengthW(w);
-  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), n + 1)));
-  return utf8(win32::withoutCr(text));
-}
-
-// The place and size of a child window relative to its parent's client area.
-RECT placeOf(HWND w) {
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 bool ticked(HWND w) { return SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
