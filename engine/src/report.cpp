@@ -218,6 +218,16 @@ std::optional<int> numberAt(std::u16string_view text, std::size_t offset) {
   return numberAt(units, offset);
 }
 
+std::optional<std::string> notTextReason(std::string_view bytes) {
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+    return "UTF-16 text; save it as UTF-8";
+  }
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+    return "binary data (a NUL byte at byte " + std::to_string(nul + 1) + ")";
+  }
+  return std::nullopt;
+}
+
 NumberListReading readNumberList(std::string_view text) {
   constexpr std::size_t kSampleSize = 8;
   NumberListReading reading;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "twostar/report.h"
+
 namespace twostar {
 
 namespace {
@@ -233,13 +235,8 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
                 std::to_string(kMaxHistoryBytes >> 20) + " MiB is read";
     return r;
   }
-  if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'))) {
-    r.refusal = "UTF-16 text; save it as UTF-8";
-    return r;
-  }
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    r.refusal = "binary data (a NUL byte at byte " +
-                std::to_string(static_cast<const char*>(nul) - text.data() + 1) + "), not a text of draws";
+  if (auto why = notTextReason(text)) {
+    r.refusal = *why + (why->starts_with("binary") ? ", not a text of draws" : "");
     return r;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -379,8 +376,9 @@ NumberStats numberStats(std::span<const Draw> draws, std::optional<int> lastN) {
 std::string historyStateText(std::span<const Draw> history) {
   if (history.empty()) return "还没有开奖历史：粘贴或导入，每行一期。";
   const Draw& last = history.back();
-  return "已保存" + std::to_string(history.size()) + "期，最新：" + last.issue + " " + last.digits + "（号码" +
-         numberText(last.number) + "）";
+  // A draw without 期号 shows its digits alone.
+  return "已保存" + std::to_string(history.size()) + "期，最新：" + last.issue + (last.issue.empty() ? "" : " ") +
+         last.digits + "（号码" + numberText(last.number) + "）";
 }
 
 std::vector<std::string> lineErrorTexts(const HistoryParse& parse) {

@@ -449,6 +449,7 @@ QWidget* AnalysisPage::buildBase() {
     if (file.isEmpty()) return;
     FileRead read = readFileLimited(pathOf(file), kMaxBaseFileBytes);
     if (!read.bytes) return dialogs_.message("无法读取大底文件：" + q(read.error), false);
+    if (auto why = notTextReason(*read.bytes)) return dialogs_.message("无法读取大底文件：" + q(*why), false);
     setBaseText(q(*read.bytes));
   });
   connect(copy, &QPushButton::clicked, this, &AnalysisPage::copyIntersection);

@@ -279,14 +279,13 @@ TEST(HistoryTexts, StateAndUnreadableLines) {
   EXPECT_EQ(historyStateText({}), "还没有开奖历史：粘贴或导入，每行一期。");
   const HistoryParse p = parseHistory("2026001 358\n2026002 1 2 9\n3 5 8 x 12\nhello\n\n2026003 0 7\n");
   EXPECT_EQ(historyStateText(p.draws), "已保存3期，最新：2026003 07（号码07）");
-  EXPECT_EQ(historyStateText(parseHistory("3 0 5\n").draws), "已保存1期，最新： 305（号码05）");
+  EXPECT_EQ(historyStateText(parseHistory("3 0 5\n").draws), "已保存1期，最新：305（号码05）");
 
   std::vector<std::string> lines = lineErrorTexts(p);
-  ASSERT_EQ(lines.size(), p.errors.size());
-  ASSERT_FALSE(lines.empty());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i], "第" + std::to_string(p.errors[i].line) + "行：" + p.errors[i].reason);
-  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "第3行：the draw must be one run of digits or single digits; after the 期号 come 3 numbers, "
+                       "not all single digits",
+                       "第4行：no draw: the line holds no number"}));
 
   // Past the listed ones, a last line counts the rest.
   std::string text = "1 123\n";

@@ -495,7 +495,8 @@ TEST_F(Win32AnalysisPage, BaseSetIntersectionCopyAndExport) {
   EXPECT_EQ(messages_[0].rfind("fail:导出失败：", 0), 0u) << messages_[0];
   EXPECT_FALSE(std::filesystem::exists(data_ / pathFromUtf8("没有的文件夹")));
 
-  // The base is imported from a file; a file too large is refused unread.
+  // The base is imported from a file; a file too large, UTF-16 or binary is
+  // refused and the base stays as it was.
   messages_.clear();
   const auto file = data_ / pathFromUtf8("in/大底.txt");
   writeFile(file, "00 01 02 03 04 05 06 07 08 09\n");
@@ -506,8 +507,18 @@ TEST_F(Win32AnalysisPage, BaseSetIntersectionCopyAndExport) {
   writeFile(huge, std::string((std::size_t{16} << 20) + 1, '5'));
   fileAnswer_ = pathToUtf8(huge);
   click("按钮导入大底");
-  ASSERT_EQ(messages_.size(), 1u);
+  const auto utf16 = data_ / pathFromUtf8("in/记事本.txt");
+  writeFile(utf16, std::string("\xFF\xFE" "0\0" "5\0" " \0" "1\0" "5\0", 12));
+  fileAnswer_ = pathToUtf8(utf16);
+  click("按钮导入大底");
+  const auto binary = data_ / pathFromUtf8("in/binary.txt");
+  writeFile(binary, std::string("05 15\0\x01", 8));
+  fileAnswer_ = pathToUtf8(binary);
+  click("按钮导入大底");
+  ASSERT_EQ(messages_.size(), 3u);
   EXPECT_EQ(messages_[0].rfind("fail:无法读取大底文件：", 0), 0u) << messages_[0];
+  EXPECT_EQ(messages_[1], "fail:无法读取大底文件：UTF-16 text; save it as UTF-8");
+  EXPECT_EQ(messages_[2], "fail:无法读取大底文件：binary data (a NUL byte at byte 6)");
   EXPECT_EQ(textOf(base), "00 01 02 03 04 05 06 07 08 09\n");
 
   click("按钮清空大底");
@@ -586,6 +597,29 @@ TEST_F(Win32AnalysisPage, TabGoesRoundThePageAndButtonsAreNoDefault) {
   SetFocus(get("按钮导出交集"));
   pressKey(GetFocus(), VK_TAB);
   EXPECT_EQ(GetFocus(), get("列表方案"));
+
+  // Ctrl+Tab / Ctrl+PgDn go to the next page and Ctrl+Shift+Tab / Ctrl+PgUp
+  // back, round the three, with the focus in the page shown.
+  const struct {
+    WPARAM key;
+    bool shift;
+    int page;
+  } moves[] = {{VK_TAB, false, 2}, {VK_TAB, false, 0}, {VK_TAB, true, 2}, {VK_PRIOR, false, 1}, {VK_NEXT, false, 2}};
+  for (const auto& move : moves) {
+    pressKey(GetFocus(), move.key, true, move.shift);
+    EXPECT_EQ(window_->currentPage(), move.page);
+    HWND shown = move.page == 0 ? window_->panel()->handle() : move.page == 1 ? page().handle()
+                                                                              : window_->historyPage()->handle();
+    EXPECT_TRUE(IsChild(shown, GetFocus())) << move.page;
+  }
+
+  // Back in the window after another one was active: the focus is where it was.
+  window_->showPage(1);
+  SetFocus(get("编辑框大底"));
+  SendMessageW(window_->handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(window_->handle(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), get("编辑框大底"));
 
   for (HWND w = GetWindow(page().handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     wchar_t cls[32] = {};

@@ -507,17 +507,22 @@ TEST_F(Win32HistoryPage, StaysResponsiveDuringALargeImportAndCancels) {
   EXPECT_EQ(listCell(get("表格回测"), 0, 0), draws.back().issue);
   EXPECT_EQ(listCell(get("表格回测"), 99999, 0), draws.front().issue);
 
-  // Cancelled with its button: refused, the kept history and file stay.
+  // Cancelled with its button: refused, the kept history and file stay. Ten
+  // times the history above takes the thread far longer than the click.
   const std::string kept = slurp(folder_ / "history.txt");
   const std::size_t done = finished_.size();
-  ASSERT_TRUE(page_->importText(text.substr(0, text.size() / 2), true));
+  std::string large;
+  for (int i = 0; i < 10; ++i) large += text;
+  SetFocus(get("按钮导入粘贴"));
+  ASSERT_TRUE(page_->importText(large, true));
+  EXPECT_EQ(GetFocus(), get("按钮取消导入"));  // not left on a disabled button
   click("按钮取消导入");
-  const bool ok = waitForImport(done);
-  if (!ok) {
-    EXPECT_EQ(page_->history().size(), draws.size());
-    EXPECT_EQ(slurp(folder_ / "history.txt"), kept);
-    EXPECT_EQ(win32::textOf(get("标签导入结果")).rfind("没有导入，原有历史不变：", 0), 0u);
-  }
+  EXPECT_FALSE(waitForImport(done));
+  EXPECT_EQ(page_->history().size(), draws.size());
+  EXPECT_EQ(slurp(folder_ / "history.txt"), kept);
+  EXPECT_EQ(win32::textOf(get("标签导入结果")).rfind("没有导入，原有历史不变：", 0), 0u);
+  // And back from 取消, now disabled, to a button the keyboard can use.
+  EXPECT_EQ(GetFocus(), get("按钮导入粘贴"));
 
   // Closing the page during an import cancels it and waits: the file is whole.
   ASSERT_TRUE(page_->importText(exportHistory(randomHistory(rng, 100000)), true));

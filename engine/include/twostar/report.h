@@ -100,6 +100,11 @@ std::optional<int> numberAt(std::u16string_view text, std::size_t offset);
 
 // ---- Base sets (大底) ------------------------------------------------------
 
+// Why the bytes of a file are no text to read: UTF-16 (by its byte order
+// mark), or binary data ("binary data (a NUL byte at byte N)"); nothing for
+// UTF-8 text, with or without its byte order mark.
+std::optional<std::string> notTextReason(std::string_view bytes);
+
 // A pasted list of numbers. The text is read as runs of ASCII digits (every
 // other character separates); a run of two digits is a number, a run of one
 // digit d is "0d", and a longer run of even length is read two digits at a time

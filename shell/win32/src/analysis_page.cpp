@@ -114,8 +114,6 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
       dialogs_(dialogs),
       store_(std::make_unique<ConditionSetStore>(setsFolder)),
       analysis_(std::make_unique<Analysis>(analyse(Conditions{}))) {
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
   LOGFONTW font = {};
   GetObjectW(panelFont(), sizeof font, &font);
   font.lfWeight = FW_BOLD;
@@ -545,6 +543,7 @@ void AnalysisPage::buildBase() {
     if (file.empty()) return;
     FileRead read = readFileLimited(pathFromUtf8(file), kMaxBaseFileBytes);
     if (!read.bytes) return dialogs_.message("无法读取大底文件：" + read.error, false);
+    if (auto why = notTextReason(*read.bytes)) return dialogs_.message("无法读取大底文件：" + *why, false);
     setBaseText(*read.bytes);
   });
   onCommand(copy, [this](WORD code) {

@@ -197,10 +197,20 @@ void HistoryPage::importDone() {
 }
 
 void HistoryPage::setImporting(bool on) {
-  EnableWindow(control("按钮导入粘贴"), !on);
-  EnableWindow(control("按钮导入历史文件"), !on);
-  EnableWindow(control("按钮导出历史"), !on);
-  EnableWindow(control("按钮取消导入"), on);
+  // A disabled window loses the focus to nothing: the keyboard would be dead
+  // until a click. The focus moves to 取消 and back.
+  HWND focus = GetFocus();
+  const bool focusLeaves = on ? focus == control("按钮导入粘贴") || focus == control("按钮导入历史文件") ||
+                                     focus == control("按钮导出历史")
+                              : focus == control("按钮取消导入");
+  // Enabled first, so that the focus can go there before the others are disabled.
+  for (const char* name : {"按钮导入粘贴", "按钮导入历史文件", "按钮导出历史", "按钮取消导入"}) {
+    if ((std::string_view(name) == "按钮取消导入") == on) EnableWindow(control(name), TRUE);
+  }
+  if (focusLeaves) SetFocus(control(on ? "按钮取消导入" : "按钮导入粘贴"));
+  for (const char* name : {"按钮导入粘贴", "按钮导入历史文件", "按钮导出历史", "按钮取消导入"}) {
+    if ((std::string_view(name) == "按钮取消导入") != on) EnableWindow(control(name), FALSE);
+  }
   if (on) {
     SetTimer(handle(), kProgressTimer, 50, nullptr);
   } else {
@@ -426,6 +436,19 @@ LRESULT HistoryPage::drawsNotified(const NMHDR& header) {
     }
     if (item.pszText && item.cchTextMax > 0) lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
     return 0;
+  }
+  // Typing in the list: the row whose 期号 starts with what was typed.
+  if (header.code == LVN_ODFINDITEMW) {
+    const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::string typed = utf8(find.lvfi.psz);
+    const std::size_t n = bt.draws.size();
+    const std::size_t start = find.iStart >= 0 ? static_cast<std::size_t>(find.iStart) : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t row = (start + k) % n;
+      if (bt.draws[n - 1 - row].issue.rfind(typed, 0) == 0) return static_cast<LRESULT>(row);
+    }
+    return -1;
   }
   if (header.code == NM_CUSTOMDRAW) {
     auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "twostar/panel/description.h"
 #include "twostar/report.h"
@@ -141,17 +142,27 @@ bool MainWindow::handleKeys(MSG& msg) {
     }
     return true;
   }
+  if (control && !alt && (msg.wParam == VK_TAB || msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT)) {
+    // Ctrl+Tab and Ctrl+PgDn to the next page, with Shift or PgUp back.
+    const bool back = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && shift);
+    showPage((currentPage() + (back ? 2 : 1)) % 3);
+    focusPage();
+    return true;
+  }
   if (control || alt) return false;
   Page* pages[] = {analysis_.get(), history_.get()};
   if (msg.hwnd == tabs_ && msg.wParam == VK_TAB && !shift) {
-    // From the tabs into the page shown.
-    const int index = currentPage();
-    HWND into = index == 1 || index == 2 ? pages[index - 1]->handle() : panel_->handle();
-    if (HWND first = GetNextDlgTabItem(into, nullptr, FALSE)) SetFocus(first);
+    focusPage();  // from the tabs into the page shown
     return true;
   }
   // Tab between the page's controls (a multi-line box does not type it), Enter.
   return std::any_of(std::begin(pages), std::end(pages), [&](Page* page) { return page->handleKey(msg); });
+}
+
+void MainWindow::focusPage() {
+  const int index = currentPage();
+  HWND into = index == 1 ? analysis_->handle() : index == 2 ? history_->handle() : panel_->handle();
+  if (HWND first = GetNextDlgTabItem(into, nullptr, FALSE)) SetFocus(first);
 }
 
 void MainWindow::explainNumber(int number) {
@@ -314,7 +325,20 @@ LRESULT MainWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_ACTIVATE:
+      // Leaving the window: its focused control gets the focus back on return.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+      }
+      break;
     case WM_SETFOCUS: {
+      if (lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_) && IsWindowVisible(lastFocus_) &&
+          IsWindowEnabled(lastFocus_)) {
+        SetFocus(std::exchange(lastFocus_, nullptr));
+        return 0;
+      }
+      lastFocus_ = nullptr;
       // Into the page shown.
       const int index = currentPage();
       Page* page = index == 1 ? static_cast<Page*>(analysis_.get()) : index == 2 ? history_.get() : nullptr;

@@ -17,6 +17,9 @@ constexpr wchar_t kPageClass[] = L"TwostarPage";
 void registerPageClass() {
   static const bool registered = [] {
     registerWindowClasses();
+    // The common controls the pages use beyond the panel's.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DefWindowProcW;  // each page replaces it with Page::proc

@@ -39,10 +39,13 @@ class MainWindow {
   // Brings tab `index` forward (0 "二星做号", 1 "方案与分析", 2 "历史与回测").
   void showPage(int index);
   int currentPage() const;
+  // Puts the focus on the first control of the page shown.
+  void focusPage();
 
   // Keys of the main window for a message from the queue, before the panel's:
-  // Ctrl+S and Ctrl+O on every page; on the pages Tab and Shift+Tab move
-  // between their controls and Enter in the verdict box explains the number.
+  // Ctrl+S and Ctrl+O on every page; Ctrl+Tab / Ctrl+PgDn to the next page and
+  // Ctrl+Shift+Tab / Ctrl+PgUp back; Tab from the tabs into the page; on the
+  // pages what Page::handleKey does.
   // True when used: then it is neither translated nor dispatched.
   bool handleKeys(MSG& msg);
 
@@ -78,6 +81,7 @@ class MainWindow {
   std::unique_ptr<HistoryPage> history_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   HWND result_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the focused control when the window was left
 };
 
 // The program: engine data, the main window, the message loop. Returns the exit code.
