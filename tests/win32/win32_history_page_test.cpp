@@ -359,6 +359,23 @@ TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
   SetFocus(typed);
   pressKey(typed, VK_RETURN);
   expectBacktestShown(c, "当前面板");
+
+  // Typing in the draws table finds the next row whose 期号 starts so; the
+  // table is newest first.
+  choose("组合框回测期数", 3);
+  HWND table = get("表格回测");
+  const auto find = [&](const std::string& typed, int from) {
+    const std::wstring w = wide(typed);
+    LVFINDINFOW info = {};
+    info.flags = LVFI_STRING | LVFI_PARTIAL;
+    info.psz = w.c_str();
+    return static_cast<int>(SendMessageW(table, LVM_FINDITEMW, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&info)));
+  };
+  const int row = 37;
+  const std::string issue = draws[draws.size() - 1 - row].issue;
+  EXPECT_EQ(listCell(table, row, 0), issue);
+  EXPECT_EQ(find(issue, row - 1), row);
+  EXPECT_EQ(find("没有这一期", -1), -1);
 }
 
 TEST_F(Win32HistoryPage, SavedSetsAreChosenKeptAndTestedWithoutOpeningThem) {
