@@ -77,4 +77,22 @@ int rowsTakingPart(const Conditions& conditions) {
       std::count_if(a.rows.begin(), a.rows.end(), [](const RowAnalysis& r) { return r.idle == RowIdle::None; }));
 }
 
+namespace {
+constexpr int kRangeDraws[] = {30, 50, 100};
+}  // namespace
+
+int rangeChoiceOf(std::optional<int> lastN) {
+  if (!lastN) return 3;
+  for (int i = 0; i < 3; ++i) {
+    if (kRangeDraws[i] == *lastN) return i;
+  }
+  return kTypedRangeChoice;
+}
+
+std::optional<int> lastDrawsOf(int choice, int typedN) {
+  if (choice >= 0 && choice < 3) return kRangeDraws[choice];
+  if (choice == kTypedRangeChoice) return typedN;
+  return std::nullopt;
+}
+
 }  // namespace twostar

@@ -38,8 +38,7 @@ using pages::q;
 using pages::u;
 
 const QColor removedColour(255, 215, 215);
-constexpr int kTypedRange = 4;  // index of "自定义" in the range box
-const int kRanges[] = {30, 50, 100};
+constexpr int kTypedRange = kTypedRangeChoice;
 
 QTableWidget* table(const QString& name, const QStringList& headers, QWidget* parent) {
   auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -303,7 +302,7 @@ QWidget* HistoryPage::buildBacktest() {
   auto* h2 = new QHBoxLayout;
   range_ = new QComboBox(box);
   range_->setObjectName("组合框回测期数");
-  range_->addItems({"最近30期", "最近50期", "最近100期", "全部", "最近N期"});
+  for (std::string_view item : kRangeChoices) range_->addItem(q(std::string(item)));
   range_->setCurrentIndex(2);
   typedN_ = new QSpinBox(box);
   typedN_->setObjectName("数字框回测期数");
@@ -370,12 +369,8 @@ bool HistoryPage::chooseConditions(const QString& setName) {
 }
 
 void HistoryPage::setLastDraws(std::optional<int> lastN) {
-  int index = 3;
+  const int index = rangeChoiceOf(lastN);
   if (lastN) {
-    index = kTypedRange;
-    for (int i = 0; i < 3; ++i) {
-      if (kRanges[i] == *lastN) index = i;
-    }
     if (index == kTypedRange) {
       const QSignalBlocker quiet(typedN_);
       typedN_->setValue(*lastN);
@@ -386,10 +381,7 @@ void HistoryPage::setLastDraws(std::optional<int> lastN) {
 }
 
 std::optional<int> HistoryPage::lastDraws() const {
-  const int index = range_->currentIndex();
-  if (index >= 0 && index < 3) return kRanges[index];
-  if (index == kTypedRange) return typedN_->value();
-  return std::nullopt;
+  return lastDrawsOf(range_->currentIndex(), typedN_->value());
 }
 
 void HistoryPage::runBacktest() {

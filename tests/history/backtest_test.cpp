@@ -179,5 +179,18 @@ TEST(BacktestTexts, TheRowsRemovingMostAreMarked) {
   for (const RowRemovals& r : b.rows) EXPECT_FALSE(removesMost(b, r));
 }
 
+TEST(BacktestRange, ChoicesAndDrawsMapBothWays) {
+  const struct {
+    std::optional<int> lastN;
+    int choice;
+  } cases[] = {{30, 0}, {50, 1}, {100, 2}, {std::nullopt, 3}, {17, 4}, {1000, 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rangeChoiceOf(c.lastN), c.choice);
+    EXPECT_EQ(lastDrawsOf(c.choice, c.lastN.value_or(0)), c.lastN);
+    EXPECT_EQ(kRangeChoices[static_cast<std::size_t>(c.choice)].starts_with(c.lastN ? "最近" : "全部"), true);
+  }
+  EXPECT_EQ(lastDrawsOf(-1, 5), std::nullopt);  // nothing chosen
+}
+
 }  // namespace
 }  // namespace twostar

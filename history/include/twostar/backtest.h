@@ -57,6 +57,15 @@ std::string drawVerdictText(const BacktestDraw& draw);
 // or why nothing was tested.
 std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
 
+// The choices of draws to test, in the order of the windows' lists: the last
+// 30, 50 or 100 draws, all of them, or the last N typed in a box.
+inline constexpr std::string_view kRangeChoices[] = {"最近30期", "最近50期", "最近100期", "全部", "最近N期"};
+inline constexpr int kTypedRangeChoice = 4;
+// The choice that tests `lastN` draws (all: nothing).
+int rangeChoiceOf(std::optional<int> lastN);
+// The draws a choice tests, with `typedN` for 最近N期; nothing for all (or an unknown choice).
+std::optional<int> lastDrawsOf(int choice, int typedN);
+
 // Whether `row` is marked as one of the rows that removed the most draws
 // (none is when no row removed any).
 bool removesMost(const Backtest& backtest, const RowRemovals& row);

@@ -19,8 +19,7 @@ constexpr UINT kImportDone = WM_APP + 1;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr COLORREF kRemoved = RGB(255, 215, 215);
 constexpr COLORREF kRefused = RGB(0xc0, 0, 0);
-constexpr int kTypedRange = 4;  // index of "最近N期" in the range box
-constexpr int kRanges[] = {30, 50, 100};
+constexpr int kTypedRange = kTypedRangeChoice;
 constexpr int kMaxTypedN = 10000000;
 
 constexpr char kPlaceholder[] = "每行一期，粘贴在这里，例如：\n2026123 3 5 8\n2026124,358";
@@ -249,7 +248,7 @@ void HistoryPage::buildBacktest() {
   addLabel("标签回测条件", "条件：", 290, 24, 38, 16);
   HWND source = add("组合框回测条件", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 305, 240);
   HWND range = add("组合框回测期数", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 290, 48, 140, 200);
-  for (const char* item : {"最近30期", "最近50期", "最近100期", "全部", "最近N期"}) addComboItem(range, item);
+  for (std::string_view item : kRangeChoices) addComboItem(range, std::string(item));
   SendMessageW(range, CB_SETCURSEL, 2, 0);
   HWND typed = add("数字框回测期数", WC_EDITW, std::to_string(typedN_), WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 436, 48,
                    105, 22, WS_EX_CLIENTEDGE);
@@ -348,12 +347,8 @@ bool HistoryPage::chooseConditions(const std::string& setName) {
 }
 
 void HistoryPage::setLastDraws(std::optional<int> lastN) {
-  int index = 3;
+  const int index = rangeChoiceOf(lastN);
   if (lastN) {
-    index = kTypedRange;
-    for (int i = 0; i < 3; ++i) {
-      if (kRanges[i] == *lastN) index = i;
-    }
     if (index == kTypedRange) {
       typedN_ = std::clamp(*lastN, 1, kMaxTypedN);
       quiet_ = true;
@@ -366,10 +361,7 @@ void HistoryPage::setLastDraws(std::optional<int> lastN) {
 }
 
 std::optional<int> HistoryPage::lastDraws() const {
-  const int index = comboIndex(control("组合框回测期数"));
-  if (index >= 0 && index < 3) return kRanges[index];
-  if (index == kTypedRange) return typedN_;
-  return std::nullopt;
+  return lastDrawsOf(comboIndex(control("组合框回测期数")), typedN_);
 }
 
 void HistoryPage::showSummary(const std::string& text, bool refused) {
