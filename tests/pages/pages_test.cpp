@@ -43,7 +43,12 @@
 #include "twostar/shell/number_grid.h"
 #include "twostar/storage.h"
 
+#include "page_fixtures.h"
+
 using namespace twostar;
+using twostar::test::randomHistory;
+using twostar::test::samplePanel;
+using twostar::test::shownAs;
 
 namespace {
 
@@ -116,40 +121,10 @@ struct Harness {
   auto* var = (root)->findChild<Type*>(name);                \
   QVERIFY2(var, qPrintable(QString("missing widget ") + name))
 
-// A panel whose rows take part in three levels.
-Conditions samplePanel() {
-  Conditions c;
-  c.danGroup.rows[0].danText = "5 6";
-  c.danGroup.rows[0].countBoxes = {false, true, true};
-  c.danSumSpanProduct.rows[0] = {"0134", {false, true, true, true, true}, KeepMode::Kill, true};
-  c.danSumSpanProduct.range = {0, 1};
-  c.shape.sum.text = "0 18";
-  c.shape.oddEven = {{true, false, false, false}, KeepMode::Kill, false};
-  return c;
-}
-
 FilterResult engineRun(const Conditions& c) {
   EngineData engine;
   PlainInputs inputs(c);
   return runFilter(engine, inputs);
-}
-
-// The panel's boxes show full-width digits as ASCII ones.
-Conditions shownAs(Conditions c) {
-  for (RowRef r : kAllRows) {
-    if (std::string* text = rowView(c, r).text) *text = panel::asciiDigits(*text);
-  }
-  return c;
-}
-
-std::vector<Draw> randomHistory(std::mt19937& rng, int count) {
-  std::vector<Draw> draws;
-  for (int i = 0; i < count; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += char('0' + rng() % 10);
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
 }
 
 }  // namespace

@@ -27,7 +27,12 @@
 
 #include "win32_test_helpers.h"
 
+#include "page_fixtures.h"
+
 using namespace twostar;
+using twostar::test::randomHistory;
+using twostar::test::samplePanel;
+using twostar::test::shownAs;
 using twostar::wintest::listCell;
 using twostar::wintest::placeOf;
 using twostar::wintest::rowCount;
@@ -37,30 +42,10 @@ using twostar::win32::wide;
 
 namespace {
 
-// A panel whose rows take part in three levels.
-Conditions samplePanel() {
-  Conditions c;
-  c.danGroup.rows[0].danText = "5 6";
-  c.danGroup.rows[0].countBoxes = {false, true, true};
-  c.danSumSpanProduct.rows[0] = {"0134", {false, true, true, true, true}, KeepMode::Kill, true};
-  c.danSumSpanProduct.range = {0, 1};
-  c.shape.sum.text = "0 18";
-  c.shape.oddEven = {{true, false, false, false}, KeepMode::Kill, false};
-  return c;
-}
-
 FilterResult engineRun(const Conditions& c) {
   EngineData engine;
   PlainInputs inputs(c);
   return runFilter(engine, inputs);
-}
-
-// The panel's boxes show full-width digits as ASCII ones.
-Conditions shownAs(Conditions c) {
-  for (RowRef r : kAllRows) {
-    if (std::string* text = rowView(c, r).text) *text = panel::asciiDigits(*text);
-  }
-  return c;
 }
 
 std::string readFile(const std::filesystem::path& file) {

@@ -27,7 +27,12 @@
 
 #include "win32_test_helpers.h"
 
+#include "page_fixtures.h"
+
 using namespace twostar;
+using twostar::test::randomHistory;
+using twostar::test::samplePanel;
+using twostar::test::shownAs;
 using twostar::wintest::listCell;
 using twostar::wintest::placeOf;
 using twostar::wintest::rowCount;
@@ -38,16 +43,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr COLORREF kRemoved = RGB(255, 215, 215);
-
-std::vector<Draw> randomHistory(std::mt19937& rng, int count) {
-  std::vector<Draw> draws;
-  for (int i = 0; i < count; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += static_cast<char>('0' + rng() % 10);
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
-}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
