@@ -598,6 +598,14 @@ TEST_F(Win32AnalysisPage, TabGoesRoundThePageAndButtonsAreNoDefault) {
     EXPECT_TRUE(IsChild(shown, GetFocus())) << move.page;
   }
 
+  // Keys reach the pages from any message loop (a run's yield included), not
+  // only from the program's own.
+  window_->showPage(1);
+  SetFocus(get("编辑框大底"));
+  PostMessageW(get("编辑框大底"), WM_KEYDOWN, VK_TAB, 0);
+  win32::processPendingMessages();
+  EXPECT_EQ(GetFocus(), get("按钮导入大底"));
+
   // Back in the window after another one was active: the focus is where it was.
   window_->showPage(1);
   SetFocus(get("编辑框大底"));

@@ -636,15 +636,30 @@ TEST_F(Win32HistoryPage, LayoutCaptionsFitNothingOverlapsAndTabWalks) {
       EXPECT_FALSE(IntersectRect(&overlap, &boxes[i].second, &boxes[j].second)) << boxes[i].first;
   }
 
-  // Tab and Shift+Tab: every control that takes the focus, in reading order.
-  const std::vector<std::string> order = {"编辑框粘贴历史", "复选框替换历史", "按钮导入粘贴", "按钮导入历史文件", "按钮导出历史",
-                                          "列表错误行", "组合框回测条件", "组合框回测期数", "按钮回测", "表格回测",
-                                          "表格条件淘汰", "单选遗漏", "单选出现次数"};
-  SetFocus(get(order[0].c_str()));
-  for (std::size_t i = 1; i <= order.size(); ++i) {
-    pressKey(GetFocus(), VK_TAB);
-    EXPECT_EQ(GetFocus(), get(order[i % order.size()].c_str())) << order[i % order.size()];
-  }
+  // Tab: every control that takes the focus, in reading order; of the two
+  // radio buttons the chosen one.
+  std::vector<std::string> order = {"编辑框粘贴历史", "复选框替换历史", "按钮导入粘贴", "按钮导入历史文件", "按钮导出历史",
+                                    "列表错误行", "组合框回测条件", "组合框回测期数", "按钮回测", "表格回测",
+                                    "表格条件淘汰", "单选遗漏"};
+  const auto walk = [&] {
+    SetFocus(get(order[0].c_str()));
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+      pressKey(GetFocus(), VK_TAB);
+      EXPECT_EQ(GetFocus(), get(order[i % order.size()].c_str())) << order[i % order.size()];
+    }
+  };
+  walk();
+  // The arrow keys move between the radio buttons and choose; Tab then stops
+  // on the one chosen.
+  SetFocus(get("单选遗漏"));
+  pressKey(GetFocus(), VK_RIGHT);
+  EXPECT_EQ(GetFocus(), get("单选出现次数"));
+  EXPECT_EQ(page_->grid().mode(), PictureMode::Frequency);
+  order.back() = "单选出现次数";
+  walk();
+  pressKey(get("单选出现次数"), VK_UP);
+  EXPECT_EQ(GetFocus(), get("单选遗漏"));
+  EXPECT_EQ(page_->grid().mode(), PictureMode::Missing);
   // The N box takes its turn once open; Tab typed into the paste box is no character.
   choose("组合框回测期数", 4);
   SetFocus(get("组合框回测期数"));

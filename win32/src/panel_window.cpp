@@ -109,6 +109,19 @@ bool handlePanelKeys(MSG& msg) {
   return false;
 }
 
+std::function<bool(MSG&)>& keyFilter() {
+  static std::function<bool(MSG&)> filter;
+  return filter;
+}
+
+void setKeyFilter(std::function<bool(MSG&)> filter) { keyFilter() = std::move(filter); }
+
+bool handleProgramKeys(MSG& msg) {
+  // A copy: the filter may replace itself (a window closed by a key).
+  if (const auto filter = keyFilter(); filter && filter(msg)) return true;
+  return handlePanelKeys(msg);
+}
+
 void processPendingMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -116,7 +129,7 @@ void processPendingMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (handlePanelKeys(msg)) continue;
+    if (handleProgramKeys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -481,7 +481,7 @@ void HistoryPage::runFinished() {
 void HistoryPage::buildGrid() {
   addGroup("框号码分布", "号码分布", 649, 2, 257, 544);
   HWND missing = add("单选遗漏", WC_BUTTONW, "遗漏", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 659, 22, 60, 18);
-  HWND often = add("单选出现次数", WC_BUTTONW, "出现次数", WS_TABSTOP | BS_AUTORADIOBUTTON, 725, 22, 90, 18);
+  HWND often = add("单选出现次数", WC_BUTTONW, "出现次数", BS_AUTORADIOBUTTON, 725, 22, 90, 18);  // Tab stop when chosen
   SendMessageW(missing, BM_SETCHECK, BST_CHECKED, 0);
   grid_ = std::make_unique<NumberGrid>(add("图号码分布", NumberGrid::windowClass(), "", WS_GROUP, 659, 46, 237, 287));
   addLabel("标签号码分布说明", "十位向下，个位向右；出现次数按回测所选的期数计。", 659, 339, 237, 34);

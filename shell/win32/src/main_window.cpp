@@ -79,9 +79,11 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
 
   onMainWindowCreated();
   addPages();
+  setKeyFilter([this](MSG& msg) { return handleKeys(msg); });
 }
 
 MainWindow::~MainWindow() {
+  setKeyFilter(nullptr);
   if (result_ && IsWindow(result_)) RemoveWindowSubclass(result_, &MainWindow::resultProc, 1);
   history_.reset();
   analysis_.reset();
@@ -134,7 +136,8 @@ bool MainWindow::handleKeys(MSG& msg) {
   if (msg.message != WM_KEYDOWN || !msg.hwnd || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
   if (control && !alt && !shift && (msg.wParam == 'S' || msg.wParam == 'O')) {
-    // Save and open condition sets from every page.
+    // Save and open condition sets from every page; not while a run reads the panel.
+    if (panel_->core().isRunning()) return true;
     if (msg.wParam == 'S') {
       analysis_->saveAsked();
     } else {
@@ -364,7 +367,7 @@ int runApplication() {
     UpdateWindow(window.handle());
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      if (window.handleKeys(msg) || handlePanelKeys(msg)) continue;
+      if (handleProgramKeys(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

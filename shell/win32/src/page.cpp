@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
@@ -98,9 +99,51 @@ void Page::onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler) 
 
 void Page::onEnter(HWND control, std::function<void()> handler) { enterHandlers_[control] = std::move(handler); }
 
+namespace {
+
+bool isAutoRadio(HWND w) {
+  return w && (GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+// The radio buttons of `radio`'s group, in the order they were built.
+std::vector<HWND> radioGroupOf(HWND radio) {
+  HWND first = radio;
+  while (!(GetWindowLongW(first, GWL_STYLE) & WS_GROUP) && isAutoRadio(GetWindow(first, GW_HWNDPREV))) {
+    first = GetWindow(first, GW_HWNDPREV);
+  }
+  std::vector<HWND> group{first};
+  for (HWND w = GetWindow(first, GW_HWNDNEXT); isAutoRadio(w) && !(GetWindowLongW(w, GWL_STYLE) & WS_GROUP);
+       w = GetWindow(w, GW_HWNDNEXT)) {
+    group.push_back(w);
+  }
+  return group;
+}
+
+// Only the chosen radio button of a group is a Tab stop.
+void radioTabStops(HWND radio) {
+  for (HWND w : radioGroupOf(radio)) {
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    const bool chosen = SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SetWindowLongW(w, GWL_STYLE, chosen ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+}
+
+}  // namespace
+
 bool Page::handleKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_TAB && msg.wParam != VK_RETURN)) return false;
+  if (msg.message != WM_KEYDOWN) return false;
   if (!IsChild(window_, msg.hwnd) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (isAutoRadio(msg.hwnd) &&
+      (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
+    const std::vector<HWND> group = radioGroupOf(msg.hwnd);
+    const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), msg.hwnd) - group.begin());
+    const bool back = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
+    HWND next = group[(at + (back ? group.size() - 1 : 1)) % group.size()];
+    SetFocus(next);
+    SendMessageW(next, BM_CLICK, 0, 0);
+    return true;
+  }
+  if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN) return false;
   if (msg.wParam == VK_RETURN) {
     const auto found = enterHandlers_.find(msg.hwnd);
     if (found == enterHandlers_.end()) return false;
@@ -189,6 +232,9 @@ LRESULT CALLBACK Page::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   auto* self = reinterpret_cast<Page*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self || self->window_ != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_COMMAND && lParam != 0) {
+    if (HIWORD(wParam) == BN_CLICKED && isAutoRadio(reinterpret_cast<HWND>(lParam))) {
+      radioTabStops(reinterpret_cast<HWND>(lParam));
+    }
     const auto found = self->commands_.find(LOWORD(wParam));
     if (found != self->commands_.end()) {
       // The handler may replace the map's entries; run a copy.

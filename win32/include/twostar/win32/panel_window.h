@@ -31,6 +31,13 @@ bool handlePanelKeys(MSG& msg);
 // Processes every pending window message once, as the message loop does;
 // a WM_QUIT found is put back for the loop.
 void processPendingMessages();
+// The program's own keys (its main window's), offered every message taken
+// from the queue before the panels' keys, in the message loop and while a run
+// yields alike; true when used. Null for none.
+void setKeyFilter(std::function<bool(MSG&)> filter);
+// What the message loop does with a message before translating it: the
+// program's keys, then the panels'. True when used.
+bool handleProgramKeys(MSG& msg);
 
 class PanelWindow {
  public:

@@ -33,8 +33,11 @@ class Page {
   virtual void runFinished() {}
   // Offers a key taken from the queue, before it is translated: Tab and
   // Shift+Tab move the focus through the page's controls that have
-  // WS_TABSTOP, in the order they were built; Enter in a control given to
-  // onEnter runs its handler. True when the page used it.
+  // WS_TABSTOP, in the order they were built; the arrow keys move between the
+  // radio buttons of a group and choose; Enter in a control given to onEnter
+  // runs its handler. True when the page used it. In a group of radio buttons
+  // (built one after the other, the first with WS_GROUP) only the chosen one
+  // is a Tab stop.
   bool handleKey(const MSG& msg);
   // The page is its tab's page (the main window itself may be hidden).
   bool isShown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
