@@ -122,6 +122,25 @@ bool handleProgramKeys(MSG& msg) {
   return handlePanelKeys(msg);
 }
 
+HWND createToolTips(HWND owner) {
+  HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  if (tips) SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400);
+  return tips;
+}
+
+void setToolTipText(HWND toolTips, HWND owner, HWND control, std::string_view text, bool update) {
+  std::wstring w = wide(text);
+  TOOLINFOW info = {};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = owner;
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = w.data();
+  SendMessageW(toolTips, update ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 void processPendingMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -138,10 +157,7 @@ void processPendingMessages() {
 // --- Win32Toolkit ------------------------------------------------------------
 
 Win32Toolkit::Win32Toolkit(PanelWindow& owner, HWND window) : owner_(owner), window_(window) {
-  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-  if (toolTips_) SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 400);
+  toolTips_ = createToolTips(window);
   livePanels().push_back(this);
 }
 
@@ -373,14 +389,7 @@ void Win32Toolkit::setToolTip(panel::ControlId id, std::string_view toolTip) {
   HWND w = hwnd(id);
   Control* c = find(id);
   if (!toolTips_ || !w || !c) return;
-  std::wstring text = wide(toolTip);
-  TOOLINFOW info = {};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.hwnd = window_;
-  info.uId = reinterpret_cast<UINT_PTR>(w);
-  info.lpszText = text.data();
-  SendMessageW(toolTips_, c->hasToolTip ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  setToolTipText(toolTips_, window_, w, toolTip, c->hasToolTip);
   c->hasToolTip = true;
 }
 

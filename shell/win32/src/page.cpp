@@ -162,21 +162,8 @@ bool Page::handleKey(const MSG& msg) {
 }
 
 void Page::addToolTip(HWND control, const std::string& text) {
-  if (!toolTips_) {
-    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    if (!toolTips_) return;
-    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 400);
-  }
-  std::wstring w = wide(text);
-  TOOLINFOW info = {};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.hwnd = window_;
-  info.uId = reinterpret_cast<UINT_PTR>(control);
-  info.lpszText = w.data();
-  SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  if (!toolTips_) toolTips_ = createToolTips(window_);
+  if (toolTips_) setToolTipText(toolTips_, window_, control, text);
 }
 
 namespace {

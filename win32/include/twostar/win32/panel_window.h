@@ -24,6 +24,12 @@ void registerWindowClasses();
 // The panel's font: a Chinese font of 12 pixels (9 pt at 96 dpi).
 HFONT panelFont();
 
+// A tool-tip window for the controls of `owner` (null when it cannot be made).
+HWND createToolTips(HWND owner);
+// Shows `text` over `control`, a child of `owner`, through `toolTips`;
+// `update` when the control has a tip there already.
+void setToolTipText(HWND toolTips, HWND owner, HWND control, std::string_view text, bool update = false);
+
 // Offers a message taken from the queue to every panel for its keys (Enter in
 // a single-line box and F5 run 做号; Tab and Shift+Tab move the focus).
 // True when a panel used it: then it is neither translated nor dispatched.
