@@ -1,3 +1,3 @@
-#include "twostar/shell/application.h"
+#include "twostar/qt/application.h"
 
-int main(int argc, char** argv) { return twostar::runApplication(argc, argv); }
+int main(int argc, char** argv) { return twostar::qt::runApplication(argc, argv); }

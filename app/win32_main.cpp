@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "twostar/win32shell/main_window.h"
+#include "twostar/win32/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {

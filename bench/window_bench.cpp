@@ -13,12 +13,13 @@
 
 #include "panel_driver.h"
 #include "twostar/qt/compact_style.h"
-#include "twostar/shell/main_window.h"
+#include "twostar/qt/main_window.h"
 #include "typical_panel.h"
 
 namespace {
 
 using namespace twostar;
+using namespace twostar::qt;
 
 void BM_GenerateClickToPaintedResult(benchmark::State& state) {
   EngineData engine;

@@ -12,6 +12,6 @@ files=()
 while IFS= read -r f; do
   grep -qF "\"file\": \"$PWD/$f\"" build/compile_commands.json && files+=("$f")
 done < <(git ls-files 'engine/*.cpp' 'conditions/*.cpp' 'history/*.cpp' 'storage/*.cpp' 'cli/*.cpp' 'panel/*.cpp' \
-                      'qt/*.cpp' 'shell/*.cpp' 'skin/*.cpp' 'app/*.cpp')
+                      'qt/*.cpp' 'skin/*.cpp' 'app/*.cpp')
 # GCC-only flags in the compile commands are unknown to clang.
 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option "${files[@]}"

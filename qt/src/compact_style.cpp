@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
-namespace twostar {
+namespace twostar::qt {
 
 CompactStyle::CompactStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
 
@@ -84,4 +84,4 @@ QRect CompactStyle::subControlRect(ComplexControl control, const QStyleOptionCom
   }
 }
 
-}  // namespace twostar
+}  // namespace twostar::qt

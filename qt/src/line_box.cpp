@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace twostar {
+namespace twostar::qt {
 
 LineBox::LineBox(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -78,4 +78,4 @@ QMimeData* LineBox::createMimeDataFromSelection() const {
   return data;
 }
 
-}  // namespace twostar
+}  // namespace twostar::qt

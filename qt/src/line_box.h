@@ -16,7 +16,7 @@
 
 #include <QPlainTextEdit>
 
-namespace twostar {
+namespace twostar::qt {
 
 class LineBox : public QPlainTextEdit {
   Q_OBJECT
@@ -44,4 +44,4 @@ class LineBox : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 };
 
-}  // namespace twostar
+}  // namespace twostar::qt

@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-namespace twostar {
+namespace twostar::qt {
 
 namespace {
 constexpr qsizetype kLineLength = 1000;
@@ -35,4 +35,4 @@ void ListEdit::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
-}  // namespace twostar
+}  // namespace twostar::qt

@@ -10,7 +10,7 @@
 
 #include <QPlainTextEdit>
 
-namespace twostar {
+namespace twostar::qt {
 
 class ListEdit : public QPlainTextEdit {
  public:
@@ -26,4 +26,4 @@ class ListEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 };
 
-}  // namespace twostar
+}  // namespace twostar::qt

@@ -26,7 +26,7 @@
 #include "list_edit.h"
 #include "qt_toolkit.h"
 
-namespace twostar {
+namespace twostar::qt {
 
 namespace {
 
@@ -402,4 +402,4 @@ void PanelWindow::yieldToWindow() {
   sinceYield_.restart();
 }
 
-}  // namespace twostar
+}  // namespace twostar::qt

@@ -7,7 +7,7 @@
 
 #include "twostar/panel/toolkit.h"
 
-namespace twostar {
+namespace twostar::qt {
 
 class PanelWindow;
 
@@ -51,4 +51,4 @@ class QtToolkit final : public panel::Toolkit {
   std::vector<QWidget*> widgets_;  // by ControlId
 };
 
-}  // namespace twostar
+}  // namespace twostar::qt

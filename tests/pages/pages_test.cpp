@@ -37,15 +37,16 @@
 #include "twostar/qt/panel_window.h"
 #include "twostar/report.h"
 #include "twostar/rows.h"
-#include "twostar/shell/analysis_page.h"
-#include "twostar/shell/history_page.h"
-#include "twostar/shell/main_window.h"
-#include "twostar/shell/number_grid.h"
+#include "twostar/qt/analysis_page.h"
+#include "twostar/qt/history_page.h"
+#include "twostar/qt/main_window.h"
+#include "twostar/qt/number_grid.h"
 #include "twostar/storage.h"
 
 #include "page_fixtures.h"
 
 using namespace twostar;
+using namespace twostar::qt;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
 using twostar::test::shownAs;

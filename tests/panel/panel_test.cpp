@@ -26,6 +26,7 @@
 #include "twostar/plain_inputs.h"
 
 using namespace twostar;
+using namespace twostar::qt;
 
 namespace {
 
@@ -111,7 +112,7 @@ class PanelTest : public QObject {
     QVERIFY(!d.get<QCheckBox>("选择框胆组出零个5")->isChecked());
     QVERIFY(d.get<QCheckBox>("选择框重复算一个_胆合跨积")->isChecked());
     QVERIFY(d.get<QRadioButton>("单选框留型态质合")->isChecked());
-    QVERIFY(d.get("编辑框跨度")->inherits("twostar::LineBox"));
+    QVERIFY(d.get("编辑框跨度")->inherits("twostar::qt::LineBox"));
     for (const char* multi : {"编辑框和值", "编辑框二码", "编辑框缩水结果"}) {
       auto* edit = qobject_cast<QPlainTextEdit*>(d.get(multi));
       QVERIFY(edit);

@@ -17,7 +17,7 @@ namespace twostar::test {
 
 class PanelDriver {
  public:
-  explicit PanelDriver(PanelWindow& panel) : panel_(panel) {}
+  explicit PanelDriver(qt::PanelWindow& panel) : panel_(panel) {}
 
   template <typename T = QWidget>
   T* get(const QString& name) const {
@@ -61,7 +61,7 @@ class PanelDriver {
   }
 
   QAbstractButton* box(const QString& frame, int i) const {
-    const int start = PanelWindow::tagNumber(PanelWindow::tagOf(get(frame)).remove(kStartTagPrefix));
+    const int start = qt::PanelWindow::tagNumber(qt::PanelWindow::tagOf(get(frame)).remove(qt::kStartTagPrefix));
     return qobject_cast<QAbstractButton*>(panel_.findByTag(start + i + 1));
   }
 
@@ -100,7 +100,7 @@ class PanelDriver {
   }
   QAbstractButton* button(panel::ControlId id) const { return qobject_cast<QAbstractButton*>(widget(id)); }
 
-  PanelWindow& panel_;
+  qt::PanelWindow& panel_;
 };
 
 }  // namespace twostar::test

@@ -23,7 +23,7 @@
 #include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
-#include "twostar/win32shell/history_page.h"
+#include "twostar/win32/history_page.h"
 
 #include "win32_test_helpers.h"
 

@@ -20,8 +20,8 @@
 #include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
-#include "twostar/win32shell/main_window.h"
-#include "twostar/win32shell/page.h"
+#include "twostar/win32/main_window.h"
+#include "twostar/win32/page.h"
 
 #include "win32_test_helpers.h"
 

@@ -12,7 +12,7 @@
 #include "skin_blocks.h"
 #include "skin_format.h"
 #include "twostar/win32/text.h"
-#include "twostar/win32shell/skin.h"
+#include "twostar/win32/skin.h"
 
 using namespace twostar;
 using twostar::win32::SkinOutcome;

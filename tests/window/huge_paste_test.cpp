@@ -18,9 +18,10 @@
 #include "test_support.h"
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
-#include "twostar/shell/main_window.h"
+#include "twostar/qt/main_window.h"
 
 using namespace twostar;
+using namespace twostar::qt;
 
 namespace {
 

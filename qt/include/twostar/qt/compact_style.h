@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace twostar {
+namespace twostar::qt {
 
 // Fusion with 13-pixel check and radio indicators, tight label spacing and
 // button margins, so that single digits, "留"/"删" and "容错" fit the panel's
@@ -22,4 +22,4 @@ class CompactStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
 };
 
-}  // namespace twostar
+}  // namespace twostar::qt

@@ -14,7 +14,7 @@
 #include "twostar/filter.h"
 #include "twostar/panel/panel.h"
 
-namespace twostar {
+namespace twostar::qt {
 
 // Background of the panel, its frames and its labels.
 inline const QColor panelBlue{panel::panelBlue.red, panel::panelBlue.green, panel::panelBlue.blue};
@@ -81,4 +81,4 @@ class PanelWindow : public QWidget {
   std::unique_ptr<panel::Panel> core_;
 };
 
-}  // namespace twostar
+}  // namespace twostar::qt
