@@ -1,0 +1,13 @@
+#pragma once
+// The pages' texts, once for every window toolkit (UTF-8).
+
+#include <string_view>
+
+namespace twostar::pages {
+
+// The tabs of the main window, in their order.
+inline constexpr std::string_view kPanelTabTitle = "二星做号";
+inline constexpr std::string_view kAnalysisTabTitle = "方案与分析";
+inline constexpr std::string_view kHistoryTabTitle = "历史与回测";
+
+}  // namespace twostar::pages
