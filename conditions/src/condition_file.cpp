@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "condition_object.h"
 #include "json_reader.h"
 #include "twostar/rows.h"
 
@@ -188,6 +189,15 @@ json rowJson(const FileKeys& keys, const ConstRowView& row) {
 }
 
 }  // namespace
+
+std::optional<ConditionFileError> readConditionObject(nlohmann::json& value, Conditions& out) {
+  try {
+    out = readConditions(value);
+    return std::nullopt;
+  } catch (const Refused& r) {
+    return ConditionFileError{r.keyPath, r.problem};
+  }
+}
 
 ConditionFileResult parseConditionFile(std::string_view text) {
   ConditionFileResult result;

@@ -24,7 +24,7 @@ struct Failure {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, std::size_t maxMembers) : text_(text), maxMembers_(maxMembers) {}
 
   void document(json& out) {
     skipSpace();
@@ -99,7 +99,7 @@ class Reader {
       string(key);
       const std::string keyPath = joinKey(path, key);
       if (out.contains(key)) refuse(keyPath, "appears more than once");
-      if (out.size() >= kMaxMembers) refuse(path, "has more than " + std::to_string(kMaxMembers) + " keys");
+      if (out.size() >= maxMembers_) refuse(path, "has more than " + std::to_string(maxMembers_) + " keys");
       expect(':', "':'");
       skipSpace();
       value(out[key], keyPath, depth);
@@ -123,7 +123,7 @@ class Reader {
       return;
     }
     for (;;) {
-      if (out.size() >= kMaxMembers) refuse(path, "has more than " + std::to_string(kMaxMembers) + " elements");
+      if (out.size() >= maxMembers_) refuse(path, "has more than " + std::to_string(maxMembers_) + " elements");
       skipSpace();
       out.push_back(json());
       value(out.back(), path + "[" + std::to_string(out.size() - 1) + "]", depth);
@@ -328,6 +328,7 @@ class Reader {
   }
 
   std::string_view text_;
+  std::size_t maxMembers_;
   std::size_t pos_ = 0;
 };
 
@@ -338,9 +339,9 @@ std::string joinKey(const std::string& path, std::string_view key) {
   return path.empty() ? shown : path + "." + shown;
 }
 
-bool read(std::string_view text, json& out, ReadError& error) {
+bool read(std::string_view text, json& out, ReadError& error, std::size_t maxMembers) {
   try {
-    Reader(text).document(out);
+    Reader(text, maxMembers).document(out);
     return true;
   } catch (Failure& f) {
     error = std::move(f.error);

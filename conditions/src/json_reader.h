@@ -22,8 +22,9 @@ struct ReadError {
   std::string problem;  // printable, one line
 };
 
-// Parses `text` into `out`. On failure returns false and fills `error`.
-bool read(std::string_view text, nlohmann::json& out, ReadError& error);
+// Parses `text` into `out`, allowing `maxMembers` per object or array. On
+// failure returns false and fills `error`.
+bool read(std::string_view text, nlohmann::json& out, ReadError& error, std::size_t maxMembers = kMaxMembers);
 
 // A key path step: "a" + "b" -> "a.b", with the key made printable and short.
 std::string joinKey(const std::string& path, std::string_view key);
