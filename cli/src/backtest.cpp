@@ -1,5 +1,5 @@
 // twostar-cli backtest FILE HISTORY [--last N]: how the conditions of FILE
-// would have done on the draws of HISTORY.
+// (or its combination of sets) would have done on the draws of HISTORY.
 
 #include <charconv>
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "twostar/backtest.h"
+#include "twostar/combination_file.h"
 #include "twostar/cli/cli.h"
 #include "twostar/rows.h"
 #include "twostar/storage.h"
@@ -108,36 +109,48 @@ int runBacktestCommand(const Args& args, Io& io) {
   const std::string& historyPath = *operands[1];
   if (historyPath == "-" && *operands[0] == "-") return refuse(io, "backtest: only one file can be standard input");
 
-  const std::optional<Conditions> conditions = readConditions(*operands[0], io);
-  if (!conditions) return kRefused;
+  std::optional<ConditionsOrCombination> file = readConditionsOrCombination(*operands[0], io);
+  if (!file) return kRefused;
+  const std::optional<HistoryParse> parsed = readHistoryFile(historyPath, io);
+  if (!parsed) return kRefused;
+  if (file->combination) return printCombinationBacktest(*file->combination, *parsed, lastN, asJson, io);
 
-  std::optional<std::string> text;
-  if (historyPath == "-") {
-    text = readInput(historyPath, io);
-    if (!text) return kRefused;
-  } else {
-    FileRead read = readFileLimited(pathFromUtf8(historyPath), kMaxHistoryBytes);
-    if (!read.bytes) return refuse(io, read.error);
-    text = std::move(read.bytes);
-  }
-  const HistoryParse parsed = parseHistory(*text);
-  if (parsed.refused()) return refuse(io, historyPath + ": " + parsed.refusal);
-  // Unreadable lines are reported and passed over.
-  for (const LineError& e : parsed.errors) {
-    io.err << "twostar-cli: " << historyPath << ": line " << e.line << ": " << e.reason << "\n";
-  }
-  if (parsed.errorCount > parsed.errors.size()) {
-    io.err << "twostar-cli: " << historyPath << ": " << parsed.errorCount - parsed.errors.size()
-           << " more unreadable lines\n";
-  }
-
-  const Backtest result = backtest(*conditions, parsed.draws, lastN);
+  const Backtest result = backtest(*file->conditions, parsed->draws, lastN);
   if (asJson) {
-    io.out << Json(toJson(result, parsed)).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    io.out << Json(toJson(result, *parsed)).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   } else {
     printText(io.out, result);
   }
   return io.out.flush() ? kOk : 1;
+}
+
+std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io) {
+  std::optional<std::string> text;
+  if (path == "-") {
+    text = readInput(path, io);
+    if (!text) return std::nullopt;
+  } else {
+    FileRead read = readFileLimited(pathFromUtf8(path), kMaxHistoryBytes);
+    if (!read.bytes) {
+      refuse(io, read.error);
+      return std::nullopt;
+    }
+    text = std::move(read.bytes);
+  }
+  HistoryParse parsed = parseHistory(*text);
+  if (parsed.refused()) {
+    refuse(io, path + ": " + parsed.refusal);
+    return std::nullopt;
+  }
+  // Unreadable lines are reported and passed over.
+  for (const LineError& e : parsed.errors) {
+    io.err << "twostar-cli: " << path << ": line " << e.line << ": " << e.reason << "\n";
+  }
+  if (parsed.errorCount > parsed.errors.size()) {
+    io.err << "twostar-cli: " << path << ": " << parsed.errorCount - parsed.errors.size()
+           << " more unreadable lines\n";
+  }
+  return parsed;
 }
 
 }  // namespace twostar::cli

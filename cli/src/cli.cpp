@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "twostar/combination_file.h"
 #include "twostar/condition_file.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
@@ -27,6 +28,7 @@ void printUsage(std::ostream& out) {
   out << "Usage: twostar-cli [--json] FILE\n"
          "       twostar-cli explain [--json] FILE [NUMBER]\n"
          "       twostar-cli backtest [--json] [--last N] FILE HISTORY\n"
+         "       twostar-cli combine [--json] [--history HISTORY] FILE\n"
          "       twostar-cli --help | --version\n"
          "\n"
          "Runs 二星做号 once on the condition file FILE (UTF-8 JSON; '-' reads standard\n"
@@ -50,8 +52,19 @@ void printUsage(std::ostream& out) {
          "number, kept or removed by which level) and, riskiest first, how many draws\n"
          "each taking-part row would have removed on its own. Unreadable history lines\n"
          "are reported on standard error and passed over. With --json one JSON object.\n"
+         "FILE may also be a combination file: then each draw is judged by the\n"
+         "combination, the table gives removed draws' misses, and each set is listed\n"
+         "with the draws it alone would have removed, most often wrong first.\n"
+         "\n"
+         "combine FILE runs the combination file FILE: each set runs as a condition file\n"
+         "does, a set in which no level counts takes no part, and a number is kept when\n"
+         "the taking-part sets whose result lacks it are from minMisses to maxMisses.\n"
+         "It prints the result and the caption as a run does (\"0条件参与缩水\" when no\n"
+         "set takes part or minMisses > maxMisses); --json adds \"sets\": each set's\n"
+         "name, count caption and how many of the kept numbers it holds. HISTORY gives\n"
+         "the draws known before the run.\n"
          "Exit status: 0 after a run; 2 for a refused file or bad arguments.\n\n"
-      << conditionFileKeysHelp();
+      << conditionFileKeysHelp() << combinationFileKeysHelp();
 }
 
 int runFilterCommand(const Args& args, Io& io) {
@@ -202,7 +215,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string_view name;
     int (*run)(const Args&, Io&);
   };
-  static constexpr std::array<Command, 2> kCommands{{{"explain", runExplainCommand}, {"backtest", runBacktestCommand}}};
+  static constexpr std::array<Command, 3> kCommands{
+      {{"explain", runExplainCommand}, {"backtest", runBacktestCommand}, {"combine", runCombineCommand}}};
   if (!args.empty()) {
     for (const Command& c : kCommands) {
       if (args.front() == c.name) return c.run(Args(args.begin() + 1, args.end()), io);

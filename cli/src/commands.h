@@ -11,6 +11,12 @@
 
 #include "twostar/conditions.h"
 
+namespace twostar {
+struct Combination;
+struct ConditionsOrCombination;
+struct HistoryParse;
+}  // namespace twostar
+
 namespace twostar::cli {
 
 struct Io {
@@ -33,6 +39,15 @@ std::optional<std::string> readInput(const std::string& path, Io& io, std::uint6
 // Reads and parses a condition file; on failure writes the one-line error.
 std::optional<Conditions> readConditions(const std::string& path, Io& io);
 
+// Reads and parses a condition file or a combination file; on failure writes
+// the one-line error (with the inner key path of a bad set).
+std::optional<ConditionsOrCombination> readConditionsOrCombination(const std::string& path, Io& io);
+
+// Reads a history file ("-" is `io.in`); unreadable lines are reported on
+// `io.err` and passed over. A refused history writes its one-line error and
+// gives nothing.
+std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io);
+
 // A JSON string literal for `text` (invalid UTF-8 replaced).
 std::string jsonText(std::string_view text);
 
@@ -41,6 +56,13 @@ int runExplainCommand(const Args& args, Io& io);
 
 // twostar-cli backtest FILE HISTORY [--last N] [--json]: the conditions tested on past draws.
 int runBacktestCommand(const Args& args, Io& io);
+
+// twostar-cli combine FILE [--history HISTORY] [--json]: a combination file's run.
+int runCombineCommand(const Args& args, Io& io);
+
+// The back-test of a combination, printed as runBacktestCommand prints one of conditions.
+int printCombinationBacktest(const Combination& combination, const HistoryParse& history, std::optional<int> lastN,
+                             bool asJson, Io& io);
 
 // "twostar-cli: " + message, as one line on `io.err` (control characters and
 // bytes that are not UTF-8 escaped, cut when very long); returns kRefused.
