@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "twostar/backtest.h"
+#include "twostar/combination.h"
 #include "twostar/history.h"
 #include "typical_panel.h"
 
@@ -46,6 +47,31 @@ void BM_BacktestFullPanel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BacktestFullPanel)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// 50 full panels, each a variation of the typical one, as a combination.
+Combination fiftySets() {
+  Combination c;
+  for (int i = 0; i < 50; ++i) {
+    Conditions set = typicalPanel();
+    set.danGroup.rows[0].danText = std::to_string(i % 10);
+    set.shape.twoDigit.text += " " + std::to_string(i);
+    set.shape.range.maxMisses = i % 3;
+    c.sets.push_back(std::move(set));
+  }
+  c.range = {0, 5};
+  return c;
+}
+
+// The back-test of a combination of 50 sets: the sets run once, then the look-ups.
+void BM_BacktestCombination50Sets(benchmark::State& state) {
+  const std::vector<Draw> draws = parseHistory(historyText(static_cast<int>(state.range(0)))).draws;
+  const Combination combination = fiftySets();
+  for (auto _ : state) {
+    CombinationBacktest b = backtestCombination(combination, draws);
+    benchmark::DoNotOptimize(b);
+  }
+}
+BENCHMARK(BM_BacktestCombination50Sets)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_NumberStats(benchmark::State& state) {
   const std::vector<Draw> draws = parseHistory(historyText(static_cast<int>(state.range(0)))).draws;
