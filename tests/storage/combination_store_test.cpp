@@ -58,7 +58,7 @@ TEST_F(CombinationStoreTest, SavesListsLoadsAndRemovesByName) {
 
   EXPECT_FALSE(store.save("", c).ok());
   EXPECT_FALSE(store.save("a\nb", c).ok());
-  spill(data_ / "combinations" / "坏.json", R"({"sets": [{"shape": 1}]})");
+  spill(data_ / "combinations" / pathFromUtf8("坏.json"), R"({"sets": [{"shape": 1}]})");
   const std::vector<CombinationStore::Entry> listed = store.list();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].name, "周末/组合");
