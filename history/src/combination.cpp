@@ -36,32 +36,32 @@ CombinedResult combineSetRuns(std::span<const SetRun> sets, ToleranceRange range
   return c;
 }
 
-CombinationRun runCombination(const Combination& combination, std::span<const Draw> earlier) {
+CombinationRun runCombination(const Combination& combination, std::span<const Draw> earlier, const SetRunner& runner) {
   CombinationRun r;
   r.sets.reserve(combination.sets.size());
-  for (const Conditions& set : combination.sets) r.sets.push_back(runSet(set, earlier));
+  for (const Conditions& set : combination.sets) r.sets.push_back(runner.run(set, earlier));
   r.combined = combineSetRuns(r.sets, combination.range);
   return r;
 }
 
 CombinationBacktest backtestCombination(const Combination& combination, std::span<const Draw> history,
-                                        std::optional<int> lastN) {
+                                        std::optional<int> lastN, const SetRunner& runner) {
   CombinationBacktest b;
   const std::size_t setCount = combination.sets.size();
   // A set that does not read the draws has one result for every draw.
   std::vector<SetRun> runs(setCount);
   std::vector<std::size_t> reading;
   for (std::size_t i = 0; i < setCount; ++i) {
-    if (setReadsDraws(combination.sets[i])) {
+    if (runner.readsDraws(combination.sets[i])) {
       reading.push_back(i);
     } else {
-      runs[i] = runSet(combination.sets[i], {});
+      runs[i] = runner.run(combination.sets[i], {});
     }
   }
   std::optional<CombinedResult> fixed;
   if (reading.empty()) fixed = combineSetRuns(runs, combination.range);
 
-  const CombinedResult now = fixed ? *fixed : runCombination(combination, history).combined;
+  const CombinedResult now = fixed ? *fixed : runCombination(combination, history, runner).combined;
   b.nothingTakesPart = !now.counts;
   b.survivorCount = static_cast<int>(now.survivors.count());
 
@@ -78,7 +78,7 @@ CombinationBacktest backtestCombination(const Combination& combination, std::spa
   for (std::size_t k = first; k < history.size(); ++k) {
     const Draw& d = history[k];
     if (!fixed) {
-      for (std::size_t i : reading) runs[i] = runSet(combination.sets[i], history.first(k));
+      for (std::size_t i : reading) runs[i] = runner.run(combination.sets[i], history.first(k));
       perDraw = combineSetRuns(runs, combination.range);
     }
     const CombinedResult& c = fixed ? *fixed : perDraw;

@@ -180,5 +180,67 @@ TEST(Combination, BacktestAgreesWithACombinationRunPerDraw) {
   }
 }
 
+// A stand-in for sets that read past draws: a set whose 和值 list is "上期"
+// keeps only the number of the newest earlier draw, and takes no part before
+// the first draw; every other set runs as usual.
+SetRunner lastDrawRunner() {
+  SetRunner r;
+  r.readsDraws = [](const Conditions& c) { return c.shape.sum.text == "上期"; };
+  r.run = [](const Conditions& c, std::span<const Draw> earlier) {
+    if (c.shape.sum.text != "上期") return runSet(c, earlier);
+    SetRun s;
+    if (earlier.empty()) {
+      s.result.countCaption = "0条件参与缩水";
+      return s;
+    }
+    s.takesPart = true;
+    s.survivors.set(static_cast<std::size_t>(earlier.back().number));
+    s.result = {candidateText(earlier.back().number), "共1注"};
+    return s;
+  };
+  return r;
+}
+
+TEST(Combination, SetsReadingPastDrawsSeeOnlyTheDrawsBeforeEachTestedDraw) {
+  std::mt19937 rng(77);
+  test::RandomPanel panels(5);
+  Conditions last;
+  last.shape.sum.text = "上期";
+  const SetRunner runner = lastDrawRunner();
+
+  // Alone, the set keeps a draw only when it repeats the draw before.
+  std::vector<Draw> history = randomHistory(rng, 400);
+  Combination alone{{last}, {}, {0, 0}};
+  const CombinationBacktest b = backtestCombination(alone, history, std::nullopt, runner);
+  int repeats = 0;
+  for (std::size_t k = 1; k < history.size(); ++k) repeats += history[k].number == history[k - 1].number;
+  ASSERT_GT(repeats, 0);
+  EXPECT_EQ(b.keptCount, repeats);
+  EXPECT_FALSE(b.draws[0].counted);
+  EXPECT_EQ(b.sets[0].drawsTakingPart, 399);
+  EXPECT_EQ(b.sets[0].removed, 399 - repeats);
+  EXPECT_EQ(b.survivorCount, 1);  // after the whole history: its newest number
+
+  // Mixed with sets that do not read draws, every draw agrees with its own run.
+  for (int trial = 0; trial < 20; ++trial) {
+    Combination c = randomCombination(rng, panels);
+    c.sets.insert(c.sets.begin() + static_cast<std::ptrdiff_t>(c.sets.size() / 2), last);
+    c.range.maxMisses = std::min(c.range.maxMisses + 1, static_cast<int>(c.sets.size()));
+    history = randomHistory(rng, 50);
+    const CombinationBacktest mixed = backtestCombination(c, history, 30, runner);
+    ASSERT_EQ(mixed.draws.size(), 30u);
+    int kept = 0;
+    for (std::size_t k = 20; k < history.size(); ++k) {
+      const CombinedResult run = runCombination(c, std::span(history).first(k), runner).combined;
+      const CombinationDraw& d = mixed.draws[k - 20];
+      EXPECT_EQ(d.kept, run.survivors[static_cast<std::size_t>(history[k].number)]);
+      EXPECT_EQ(d.misses, run.misses[static_cast<std::size_t>(history[k].number)]);
+      EXPECT_EQ(d.survivorCount, static_cast<int>(run.survivors.count()));
+      kept += d.kept;
+    }
+    EXPECT_EQ(mixed.keptCount, kept);
+  }
+}
+
 }  // namespace
 }  // namespace twostar

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,12 @@ SetRun runSet(const Conditions& set, std::span<const Draw> earlier);
 // run serves every draw of a back-test.
 bool setReadsDraws(const Conditions& set);
 
+// How a combination runs its sets: runSet and setReadsDraws, or stand-ins.
+struct SetRunner {
+  std::function<SetRun(const Conditions&, std::span<const Draw>)> run = runSet;
+  std::function<bool(const Conditions&)> readsDraws = setReadsDraws;
+};
+
 struct CombinedResult {
   // Some set takes part and minMisses <= maxMisses; otherwise nothing
   // survives and the caption is "0条件参与缩水".
@@ -50,7 +57,8 @@ struct CombinationRun {
   std::vector<SetRun> sets;  // one per set of the combination, in its order
 };
 // Runs every set with the draws `earlier` and combines them.
-CombinationRun runCombination(const Combination& combination, std::span<const Draw> earlier = {});
+CombinationRun runCombination(const Combination& combination, std::span<const Draw> earlier = {},
+                              const SetRunner& runner = {});
 
 struct CombinationDraw {
   std::string issue;
@@ -83,6 +91,6 @@ struct CombinationBacktest {
 // Tests `combination` on the last `lastN` draws of `history` (all when nothing
 // or more than there are); each draw is judged with the draws before it only.
 CombinationBacktest backtestCombination(const Combination& combination, std::span<const Draw> history,
-                                        std::optional<int> lastN = std::nullopt);
+                                        std::optional<int> lastN = std::nullopt, const SetRunner& runner = {});
 
 }  // namespace twostar
