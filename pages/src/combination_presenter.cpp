@@ -1,6 +1,7 @@
 #include "twostar/pages/combination_presenter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <system_error>
 
@@ -21,7 +22,7 @@ FileFilter combinationFilter() { return {{text(c::kCombinationFiles), {"*.json"}
 FileFilter textFilter() { return {{text(c::kTextFiles), {"*.txt"}}}; }
 
 std::string oneDecimal(double value) {
-  const long long tenths = static_cast<long long>(value * 10.0 + 0.5);
+  const long long tenths = std::llround(value * 10.0);
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
