@@ -234,7 +234,7 @@ TEST_F(BetsFixture, FormsSeparatorsCostCopyAndSave) {
   // Saved in GBK, the numbers read back the same.
   presenter->chooseSeparator(Separator::Line);
   presenter->chooseGbk(true);
-  dialogs.saveAnswer = pathToUtf8(folder / "组选.txt");
+  dialogs.saveAnswer = pathToUtf8(folder / pathFromUtf8("组选.txt"));
   presenter->saveClicked();
   EXPECT_EQ(readAll(folder / std::filesystem::path(u8"组选.txt")), "05\n33\n37\n");
   EXPECT_EQ(readTwoDigitNumbers(readAll(folder / std::filesystem::path(u8"组选.txt"))).numbers, setOf({5, 33, 37}));

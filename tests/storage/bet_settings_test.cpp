@@ -26,12 +26,16 @@ TEST(BetSettings, DefaultsSaveAndLoad) {
   EXPECT_EQ(first.problem, "");
 
   const BetSettings changed{150, {9800, 4900}};
-  ASSERT_TRUE(store.save(changed).ok());  // the folder is made
+  const Outcome saved = store.save(changed);  // the folder is made
+  ASSERT_TRUE(saved.ok()) << saved.error;
   EXPECT_EQ(store.load().settings, changed);
-  std::ifstream in(store.file(), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "unitPrice=1.5\ndirectPrize=98\ngroupPrize=49\n");
-  ASSERT_TRUE(store.save(BetSettings{}).ok());
+  {
+    std::ifstream in(store.file(), std::ios::binary);  // closed before the file is replaced
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "unitPrice=1.5\ndirectPrize=98\ngroupPrize=49\n");
+  }
+  const Outcome replaced = store.save(BetSettings{});
+  ASSERT_TRUE(replaced.ok()) << replaced.error;
   EXPECT_EQ(store.load().settings, BetSettings{});
   // Nothing but the file is left in the folder.
   int files = 0;
