@@ -26,7 +26,7 @@ const char* kHistory =
     "2026001 137\n";
 
 TEST(StatsCli, TablePerAttribute) {
-  const std::string history = writeFile("stats_history.txt", kHistory);
+  const std::string history = writeFile("stats_history_1.txt", kHistory);
   const Outcome o = runCli({"stats", history});
   EXPECT_EQ(o.status, 0);
   // The unreadable line is named on one line of its own; the rest is read.
@@ -56,7 +56,7 @@ TEST(StatsCli, TablePerAttribute) {
 }
 
 TEST(StatsCli, JsonShape) {
-  const std::string history = writeFile("stats_history.txt", kHistory);
+  const std::string history = writeFile("stats_history_2.txt", kHistory);
   const Outcome o = runCli({"stats", "--json", "--last", "2", history});
   ASSERT_EQ(o.status, 0) << o.err;
   const nlohmann::ordered_json j = nlohmann::ordered_json::parse(o.out);
@@ -77,7 +77,7 @@ TEST(StatsCli, JsonShape) {
 }
 
 TEST(StatsCli, RefusedArguments) {
-  const std::string history = writeFile("stats_history.txt", kHistory);
+  const std::string history = writeFile("stats_history_3.txt", kHistory);
   struct Case {
     std::vector<std::string> args;
     std::string err;
