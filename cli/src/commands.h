@@ -47,3 +47,27 @@ int runBacktestCommand(const Args& args, Io& io);
 int refuse(Io& io, std::string_view message);
 
 }  // namespace twostar::cli
+
+#include "twostar/bets.h"
+
+namespace twostar::cli {
+
+// twostar-cli stats HISTORY [--last N] [--json]: the attributes' statistics.
+int runStatsCommand(const Args& args, Io& io);
+
+// twostar-cli convert --to-group|--to-direct [FILE]: a list turned into 组选 or 直选 bets.
+int runConvertCommand(const Args& args, Io& io);
+
+// How a command prints a list of numbers: --separator blank|comma|line, --gbk.
+struct NumberOutput {
+  Separator separator = Separator::Blank;
+  bool gbk = false;
+};
+enum class OptionRead { NotThis, Read, Refused };
+// Reads the option at args[i] (and its value, moving i) into `output`;
+// Refused after writing the one-line error.
+OptionRead readNumberOutputOption(const Args& args, std::size_t& i, Io& io, NumberOutput& output);
+// Writes `text` as `output` asks (GBK refused when a character has no GBK form).
+int writeOutput(Io& io, const std::string& text, const NumberOutput& output);
+
+}  // namespace twostar::cli
