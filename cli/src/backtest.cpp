@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "history_input.h"
 #include "twostar/backtest.h"
 #include "twostar/combination_file.h"
 #include "twostar/cli/cli.h"
@@ -122,35 +123,6 @@ int runBacktestCommand(const Args& args, Io& io) {
     printText(io.out, result);
   }
   return io.out.flush() ? kOk : 1;
-}
-
-std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io) {
-  std::optional<std::string> text;
-  if (path == "-") {
-    text = readInput(path, io);
-    if (!text) return std::nullopt;
-  } else {
-    FileRead read = readFileLimited(pathFromUtf8(path), kMaxHistoryBytes);
-    if (!read.bytes) {
-      refuse(io, read.error);
-      return std::nullopt;
-    }
-    text = std::move(read.bytes);
-  }
-  HistoryParse parsed = parseHistory(*text);
-  if (parsed.refused()) {
-    refuse(io, path + ": " + parsed.refusal);
-    return std::nullopt;
-  }
-  // Unreadable lines are reported and passed over.
-  for (const LineError& e : parsed.errors) {
-    io.err << "twostar-cli: " << path << ": line " << e.line << ": " << e.reason << "\n";
-  }
-  if (parsed.errorCount > parsed.errors.size()) {
-    io.err << "twostar-cli: " << path << ": " << parsed.errorCount - parsed.errors.size()
-           << " more unreadable lines\n";
-  }
-  return parsed;
 }
 
 }  // namespace twostar::cli

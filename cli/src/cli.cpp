@@ -25,10 +25,12 @@ namespace twostar::cli {
 namespace {
 
 void printUsage(std::ostream& out) {
-  out << "Usage: twostar-cli [--json] FILE\n"
+  out << "Usage: twostar-cli [--json] [--group] [--separator S] [--gbk] FILE\n"
          "       twostar-cli explain [--json] FILE [NUMBER]\n"
          "       twostar-cli backtest [--json] [--last N] FILE HISTORY\n"
-         "       twostar-cli combine [--json] [--history HISTORY] FILE\n"
+         "       twostar-cli combine [--json] [--history HISTORY] [--separator S] [--gbk] FILE\n"
+         "       twostar-cli stats [--json] [--last N] HISTORY\n"
+         "       twostar-cli convert --to-group|--to-direct [--separator S] [--gbk] [FILE]\n"
          "       twostar-cli --help | --version\n"
          "\n"
          "Runs 二星做号 once on the condition file FILE (UTF-8 JSON; '-' reads standard\n"
@@ -63,16 +65,43 @@ void printUsage(std::ostream& out) {
          "set takes part or minMisses > maxMisses); --json adds \"sets\": each set's\n"
          "name, count caption and how many of the kept numbers it holds. HISTORY gives\n"
          "the draws known before the run.\n"
+         "\n"
+         "--group prints the result's 组选 form instead: every unordered pair once,\n"
+         "smaller digit first (\"37\" for 37 and 73), and \"组选共N注\". --separator blank,\n"
+         "comma or line separates the numbers by a blank, a comma or a line end, for\n"
+         "every command that prints numbers; --gbk writes the output in GBK.\n"
+         "\n"
+         "stats HISTORY prints, for each attribute of the drawn numbers (tens, units,\n"
+         "sumTail, span, sum, route, sizeClass, form, bigSmall, oddEven, primeComposite,\n"
+         "number), each value's count in the last N draws (--last N, default all), its\n"
+         "omission (draws since it last came; the history's length when it never came)\n"
+         "and its maxOmission (the longest omission after any draw, the current one and\n"
+         "the one before it first came included). With --json one JSON object:\n"
+         "{\"draws\", \"window\", \"attributes\": {KEY: [{\"value\", \"count\", \"omission\",\n"
+         "\"maxOmission\"}, ...]}}.\n"
+         "\n"
+         "convert reads numbers from FILE or standard input: runs of ASCII digits are the\n"
+         "numbers, every other character separates them, and each must be exactly two\n"
+         "digits. --to-group prints the 组选 form and \"组选共N注\"; --to-direct every order\n"
+         "of each pair once and \"共N注\".\n"
          "Exit status: 0 after a run; 2 for a refused file or bad arguments.\n\n"
       << conditionFileKeysHelp() << combinationFileKeysHelp();
 }
 
 int runFilterCommand(const Args& args, Io& io) {
   bool asJson = false;
+  bool asGroup = false;
+  NumberOutput output;
   const std::string* path = nullptr;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const OptionRead option = readNumberOutputOption(args, i, io, output);
+    if (option == OptionRead::Refused) return kRefused;
+    if (option == OptionRead::Read) continue;
     if (arg == "--json") {
       asJson = true;
+    } else if (arg == "--group") {
+      asGroup = true;
     } else if (arg.size() > 1 && arg.front() == '-') {
       return refuse(io, "unknown option " + arg + " (see --help)");
     } else if (path) {
@@ -89,15 +118,20 @@ int runFilterCommand(const Args& args, Io& io) {
   EngineData engine;
   buildCandidatePool(engine);
   PlainInputs inputs(std::move(*conditions));  // a kill list may be huge: not copied
-  const FilterResult result = runFilter(engine, inputs);
+  FilterResult result = runFilter(engine, inputs);
+  const bool nothingTakesPart = result.countCaption == "0条件参与缩水";
+  if (asGroup || output.separator != Separator::Blank) {
+    NumberSet numbers = readTwoDigitNumbers(result.numbersText).numbers;
+    if (asGroup) numbers = groupOf(numbers);
+    result.numbersText = joinNumbers(numbers, output.separator);
+    if (asGroup && !nothingTakesPart) result.countCaption = betCountCaption(static_cast<int>(numbers.count()), BetForm::Group);
+  }
   if (asJson) {
     // The documented layout: one line, a blank after each colon and comma.
-    io.out << "{\"numbersText\": " << jsonText(result.numbersText) << ", \"countCaption\": "
-           << jsonText(result.countCaption) << "}\n";
-  } else {
-    io.out << result.numbersText << "\n" << result.countCaption << "\n";
+    return writeOutput(io, "{\"numbersText\": " + jsonText(result.numbersText) + ", \"countCaption\": " +
+                               jsonText(result.countCaption) + "}\n", output);
   }
-  return io.out.flush() ? kOk : 1;
+  return writeOutput(io, result.numbersText + "\n" + result.countCaption + "\n", output);
 }
 
 }  // namespace
@@ -215,8 +249,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string_view name;
     int (*run)(const Args&, Io&);
   };
-  static constexpr std::array<Command, 3> kCommands{
-      {{"explain", runExplainCommand}, {"backtest", runBacktestCommand}, {"combine", runCombineCommand}}};
+  static constexpr std::array<Command, 5> kCommands{{{"explain", runExplainCommand},
+                                                      {"backtest", runBacktestCommand},
+                                                      {"combine", runCombineCommand},
+                                                      {"stats", runStatsCommand},
+                                                      {"convert", runConvertCommand}}};
   if (!args.empty()) {
     for (const Command& c : kCommands) {
       if (args.front() == c.name) return c.run(Args(args.begin() + 1, args.end()), io);

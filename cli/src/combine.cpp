@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "history_input.h"
 #include "twostar/cli/cli.h"
 #include "twostar/combination.h"
 #include "twostar/condition_file.h"
@@ -108,10 +109,14 @@ std::optional<ConditionsOrCombination> readConditionsOrCombination(const std::st
 
 int runCombineCommand(const Args& args, Io& io) {
   bool asJson = false;
+  NumberOutput output;
   const std::string* path = nullptr;
   const std::string* historyPath = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    const OptionRead option = readNumberOutputOption(args, i, io, output);
+    if (option == OptionRead::Refused) return kRefused;
+    if (option == OptionRead::Read) continue;
     if (arg == "--json") {
       asJson = true;
     } else if (arg == "--history") {
@@ -142,6 +147,8 @@ int runCombineCommand(const Args& args, Io& io) {
   const Combination& c = *parsed.combination;
   const CombinationRun run = runCombination(c, history ? std::span<const Draw>(history->draws) : std::span<const Draw>());
   const CombinedResult& r = run.combined;
+  const std::string numbers =
+      output.separator == Separator::Blank ? r.result.numbersText : joinNumbers(r.survivors, output.separator);
   if (asJson) {
     Json sets = Json::array();
     for (std::size_t i = 0; i < run.sets.size(); ++i) {
@@ -151,16 +158,16 @@ int runCombineCommand(const Args& args, Io& io) {
                       {"takesPart", s.takesPart},
                       {"holds", (s.survivors & r.survivors).count()}});
     }
-    io.out << dumped(Json{{"numbersText", r.result.numbersText},
-                          {"countCaption", r.result.countCaption},
-                          {"minMisses", c.range.minMisses},
-                          {"maxMisses", c.range.maxMisses},
-                          {"sets", std::move(sets)}})
-           << "\n";
-  } else {
-    io.out << r.result.numbersText << "\n" << r.result.countCaption << "\n";
+    return writeOutput(io,
+                       dumped(Json{{"numbersText", numbers},
+                                   {"countCaption", r.result.countCaption},
+                                   {"minMisses", c.range.minMisses},
+                                   {"maxMisses", c.range.maxMisses},
+                                   {"sets", std::move(sets)}}) +
+                           "\n",
+                       output);
   }
-  return io.out.flush() ? kOk : 1;
+  return writeOutput(io, numbers + "\n" + r.result.countCaption + "\n", output);
 }
 
 int printCombinationBacktest(const Combination& combination, const HistoryParse& history, std::optional<int> lastN,

@@ -43,11 +43,6 @@ std::optional<Conditions> readConditions(const std::string& path, Io& io);
 // the one-line error (with the inner key path of a bad set).
 std::optional<ConditionsOrCombination> readConditionsOrCombination(const std::string& path, Io& io);
 
-// Reads a history file ("-" is `io.in`); unreadable lines are reported on
-// `io.err` and passed over. A refused history writes its one-line error and
-// gives nothing.
-std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io);
-
 // A JSON string literal for `text` (invalid UTF-8 replaced).
 std::string jsonText(std::string_view text);
 
@@ -67,5 +62,29 @@ int printCombinationBacktest(const Combination& combination, const HistoryParse&
 // "twostar-cli: " + message, as one line on `io.err` (control characters and
 // bytes that are not UTF-8 escaped, cut when very long); returns kRefused.
 int refuse(Io& io, std::string_view message);
+
+}  // namespace twostar::cli
+
+#include "twostar/bets.h"
+
+namespace twostar::cli {
+
+// twostar-cli stats HISTORY [--last N] [--json]: the attributes' statistics.
+int runStatsCommand(const Args& args, Io& io);
+
+// twostar-cli convert --to-group|--to-direct [FILE]: a list turned into 组选 or 直选 bets.
+int runConvertCommand(const Args& args, Io& io);
+
+// How a command prints a list of numbers: --separator blank|comma|line, --gbk.
+struct NumberOutput {
+  Separator separator = Separator::Blank;
+  bool gbk = false;
+};
+enum class OptionRead { NotThis, Read, Refused };
+// Reads the option at args[i] (and its value, moving i) into `output`;
+// Refused after writing the one-line error.
+OptionRead readNumberOutputOption(const Args& args, std::size_t& i, Io& io, NumberOutput& output);
+// Writes `text` as `output` asks (GBK refused when a character has no GBK form).
+int writeOutput(Io& io, const std::string& text, const NumberOutput& output);
 
 }  // namespace twostar::cli

@@ -43,6 +43,11 @@ TEST(CombineCli, PrintsTheResultAndCaptionAsARunDoes) {
                                                                   std::string(kCombination).find("\"maxMisses\": 1"),
                                                                   14, "\"maxMisses\": 0"));
   EXPECT_EQ(runCli({"combine", strict}).out, "19\n共1注\n");
+  // The numbers printed as every command prints them.
+  std::string commas = o.out;
+  std::replace(commas.begin(), commas.end(), ' ', ',');
+  EXPECT_EQ(runCli({"combine", "--separator", "comma", file}).out, commas);
+  EXPECT_EQ(runCli({"combine", "--separator", "line", strict}).out, "19\n共1注\n");
   // From standard input, with a history the sets do not read.
   EXPECT_EQ(runCli({"combine", "-", "--history", writeFile("combine_history.txt", kHistory)}, kCombination).out,
             o.out);
@@ -144,7 +149,8 @@ TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
 
 TEST(CombineCli, Help) {
   const Outcome o = runCli({"--help"});
-  EXPECT_NE(o.out.find("twostar-cli combine [--json] [--history HISTORY] FILE"), std::string::npos);
+  EXPECT_NE(o.out.find("twostar-cli combine [--json] [--history HISTORY] [--separator S] [--gbk] FILE"),
+            std::string::npos);
   EXPECT_NE(o.out.find("minMisses/maxMisses   integer 0..number of sets"), std::string::npos);
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// What each condition row would have done on past draws, beside chance: a
+// row that keeps k of the 100 numbers keeps a random draw's number with
+// probability k/100, so over D draws chance alone hits D·k/100 of them.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "twostar/analysis.h"
+#include "twostar/history.h"
+
+namespace twostar {
+
+struct RowRecord {
+  RowRef row;
+  int keeps = 0;  // numbers of the 100 the row keeps on its own
+  int hits = 0;   // tested draws whose number it keeps ("命中")
+};
+
+struct ConditionRecord {
+  int draws = 0;                // draws tested
+  std::vector<RowRecord> rows;  // rows that take part in a counting level, kAllRows order
+  bool setCounts = false;       // some level counts; otherwise the set keeps nothing
+  int setKeeps = 0;             // the result's count
+  int setHits = 0;              // tested draws whose number is in the result
+};
+
+// The record of the rows of `analysis` over the last `lastN` draws of
+// `history` (all when nothing or more than there are).
+ConditionRecord conditionRecord(const Analysis& analysis, std::span<const Draw> history,
+                                std::optional<int> lastN = std::nullopt);
+
+// A row's record; null when the row does not take part.
+const RowRecord* recordOf(const ConditionRecord& record, RowRef row);
+// The whole set's line under the report: "整组：最近50期命中12期（24.0%），随机
+// 19.0%（期望9.5期）", or that nothing counts, or that there is no history.
+std::string setRecordLine(const ConditionRecord& record);
+
+// Draws expected to be kept by a random choice of `keeps` numbers: draws·keeps/100.
+double expectedHits(int keeps, int draws);
+// "37/50期（74.0%）"; "-" without draws.
+std::string hitText(int hits, int draws);
+// The share of the 100 numbers kept, which is the hit rate of chance: "72.0%".
+std::string chanceText(int keeps);
+// Whether the hits were no better than chance: hits ≤ draws·keeps/100.
+bool noBetterThanChance(int hits, int keeps, int draws);
+
+}  // namespace twostar
