@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "twostar/fill.h"
+#include "twostar/report.h"
 #include "twostar/radix.h"
 #include "twostar/rows.h"
 
@@ -394,5 +395,9 @@ void Panel::setConditions(const Conditions& c) {
 }
 
 ConditionInputs& Panel::inputs() { return *inputs_; }
+
+std::string Panel::resultText() { return toolkit_.text(result_.id); }
+
+NumberSet Panel::resultNumbers() { return readNumberList(resultText()).numbers; }
 
 }  // namespace twostar::panel

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "twostar/analysis.h"
 #include "twostar/conditions.h"
 #include "twostar/filter.h"
 #include "twostar/panel/toolkit.h"
@@ -80,6 +81,12 @@ class Panel {
 
   // The engine's view of the panel: every value read when asked for.
   ConditionInputs& inputs();
+
+  // The current result: the result box as it shows now (after a run, empty
+  // once a set is opened, or as the user edited it), and its numbers. Every
+  // page reads the result from here.
+  std::string resultText();
+  NumberSet resultNumbers();
 
   Toolkit& toolkit() { return toolkit_; }
 
