@@ -187,7 +187,7 @@ bool SetsPresenter::rename(const std::string& from, const std::string& typed) {
     fail(a::renameFailed(readableReason(done.error)));
     return false;
   }
-  refresh();
+  refresh(to);
   status(a::renamed(from, to));
   if (setsChanged) setsChanged();
   return true;

@@ -23,13 +23,14 @@
 
 namespace twostar::qt {
 
-MainWindow::MainWindow(EngineData& engine, const QString& dataFolder)
+MainWindow::MainWindow(EngineData& engine, const QString& dataFolder, pages::Dialogs* dialogs)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       engine_(engine),
       dataFolder_(dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                        : dataFolder),
-      dialogs_(PageDialogs::standard(this)) {
+      ownDialogs_(this),
+      dialogs_(dialogs ? dialogs : &ownDialogs_) {
   setObjectName("MainWindow");
   setWindowTitle(QString("云帆终极缩水软件 twostar %1 https://twostar.example.org/").arg(TWOSTAR_VERSION));
   setWindowIcon(programIcon());
@@ -68,13 +69,13 @@ void MainWindow::embedPanel() {
 }
 
 void MainWindow::addPages() {
-  analysis_ = new AnalysisPage(*panel_, dataFolder_, dialogs_);
+  analysis_ = new AnalysisPage(*panel_, dataFolder_, *dialogs_);
   tabs_->addTab(analysis_, "方案与分析");
-  history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, dialogs_);
+  history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, *dialogs_);
   tabs_->addTab(history_, "历史与回测");
   connect(analysis_, &AnalysisPage::setsChanged, history_, &HistoryPage::refreshSetChoices);
 
-  // Save and open condition sets from every page.
+  // Save and open condition sets from every page (not while a run reads the panel).
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, analysis_, &AnalysisPage::saveAsked);
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);

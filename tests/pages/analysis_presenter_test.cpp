@@ -137,9 +137,9 @@ TEST_F(AnalysisPage, SetsSaveListOpenRenameExportDelete) {
   ASSERT_EQ(setsView_.rows.size(), 1u);
   EXPECT_EQ(setsView_.rows[0].name, "晚盘");
   EXPECT_EQ(setsView_.status, "方案「早盘」改名为「晚盘」");
+  EXPECT_EQ(setsView_.selected, "晚盘");
   EXPECT_EQ(setsChanged_, 2);
 
-  select("晚盘");
   dialogs_.fileAnswer = inUtf8("共享.json");
   sets_->exportClicked();
   EXPECT_EQ(dialogs_.suggested, "晚盘.json");
