@@ -3,6 +3,7 @@
 // questions it reads afterwards. Header only; links pagecore.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,37 @@ class ScriptedDialogs : public pages::Dialogs {
     answers.pop_front();
     return a;
   }
+};
+
+// A Dialogs whose every call goes to a function a test sets; an unset one
+// says nothing, answers no and cancels.
+struct FunctionDialogs : pages::Dialogs {
+  std::function<void(const std::string& text, bool ok)> onMessage;
+  std::function<bool(const std::string& question)> onConfirm;
+  std::function<std::optional<std::string>(const std::string& prompt, const std::string& initial)> onAskText;
+  std::function<std::optional<std::string>(const std::string& prompt, const std::vector<std::string>& items)> onAskItem;
+  std::function<std::string(const std::string& caption, const pages::FileFilter& filter)> onOpenFile;
+  std::function<std::string(const std::string& caption, const std::string& suggested, const pages::FileFilter& filter)>
+      onSaveFile;
+  std::function<bool(const std::string& text)> onClipboard;
+
+  void message(const std::string& text, bool ok) override {
+    if (onMessage) onMessage(text, ok);
+  }
+  bool confirm(const std::string& question) override { return onConfirm && onConfirm(question); }
+  std::optional<std::string> askText(const std::string& prompt, const std::string& initial) override {
+    return onAskText ? onAskText(prompt, initial) : std::nullopt;
+  }
+  std::optional<std::string> askItem(const std::string& prompt, const std::vector<std::string>& items) override {
+    return onAskItem ? onAskItem(prompt, items) : std::nullopt;
+  }
+  std::string openFile(const std::string& caption, const pages::FileFilter& filter) override {
+    return onOpenFile ? onOpenFile(caption, filter) : std::string();
+  }
+  std::string saveFile(const std::string& caption, const std::string& suggested, const pages::FileFilter& filter) override {
+    return onSaveFile ? onSaveFile(caption, suggested, filter) : std::string();
+  }
+  bool putOnClipboard(const std::string& text) override { return onClipboard && onClipboard(text); }
 };
 
 }  // namespace twostar::test

@@ -27,8 +27,8 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFolder)
-    : engine_(engine), dataFolder_(dataFolder.empty() ? userDataFolder() : dataFolder) {
+MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFolder, pages::Dialogs* dialogs)
+    : engine_(engine), dataFolder_(dataFolder.empty() ? userDataFolder() : dataFolder), dialogs_(dialogs) {
   static const bool registered = [] {
     registerWindowClasses();
     WNDCLASSEXW wc = {};
@@ -114,7 +114,8 @@ void MainWindow::embedPanel() {
 }
 
 void MainWindow::addPages() {
-  dialogs_ = std::make_unique<PageDialogs>(PageDialogs::standard(window_));
+  ownDialogs_ = std::make_unique<PageDialogs>(window_);
+  if (!dialogs_) dialogs_ = ownDialogs_.get();
   RECT area;
   GetWindowRect(frame_, &area);
   MapWindowPoints(HWND_DESKTOP, tabs_, reinterpret_cast<POINT*>(&area), 2);
@@ -136,8 +137,7 @@ bool MainWindow::handleKeys(MSG& msg) {
   if (msg.message != WM_KEYDOWN || !msg.hwnd || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
   if (control && !alt && !shift && (msg.wParam == 'S' || msg.wParam == 'O')) {
-    // Save and open condition sets from every page; not while a run reads the panel.
-    if (panel_->core().isRunning()) return true;
+    // Save and open condition sets from every page (the sets' flows wait for a run).
     if (msg.wParam == 'S') {
       analysis_->saveAsked();
     } else {
@@ -230,7 +230,7 @@ void MainWindow::resultMenuChosen(UINT id) {
     case kSelectAll: SendMessageW(result_, EM_SETSEL, 0, -1); return;
     case kExplainOtherItem:
       showPage(1);
-      SetFocus(analysis_->control("编辑框诊断号码"));
+      analysis_->focusTypedNumber();
       return;
     default:
       if (id >= kExplainItem && id < kExplainItem + 100) explainNumber(static_cast<int>(id - kExplainItem));
