@@ -12,6 +12,11 @@ std::string join(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
+std::string explainItem(int number) {
+  const std::string two = (number < 10 ? "0" : "") + std::to_string(number);
+  return join({"查看", two, "为何保留或淘汰"});
+}
+
 std::string quoted(std::string_view name) { return join({"「", name, "」"}); }
 std::string removeQuestion(std::string_view name) { return join({"删除方案「", name, "」吗？"}); }
 std::string replaceQuestion(std::string_view name) { return join({"方案「", name, "」已经存在，替换它吗？"}); }

@@ -20,8 +20,16 @@
 #include "twostar/qt/analysis_page.h"
 #include "twostar/qt/history_page.h"
 #include "twostar/qt/skin.h"
+#include "twostar/pages/analysis_texts.h"
+#include "twostar/pages/texts.h"
 
 namespace twostar::qt {
+
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
 
 MainWindow::MainWindow(EngineData& engine, const QString& dataFolder, pages::Dialogs* dialogs)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -48,7 +56,7 @@ MainWindow::MainWindow(EngineData& engine, const QString& dataFolder, pages::Dia
   p.setColor(QPalette::Window, panelBlue);
   host_->setPalette(p);
   host_->setAutoFillBackground(true);
-  tabs_->addTab(page, "二星做号");
+  tabs_->addTab(page, q(pages::kPanelTabTitle));
 
   onMainWindowCreated();
   addPages();
@@ -70,9 +78,9 @@ void MainWindow::embedPanel() {
 
 void MainWindow::addPages() {
   analysis_ = new AnalysisPage(*panel_, dataFolder_, *dialogs_);
-  tabs_->addTab(analysis_, "方案与分析");
+  tabs_->addTab(analysis_, q(pages::kAnalysisTabTitle));
   history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, *dialogs_);
-  tabs_->addTab(history_, "历史与回测");
+  tabs_->addTab(history_, q(pages::kHistoryTabTitle));
   connect(analysis_, &AnalysisPage::setsChanged, history_, &HistoryPage::refreshSetChoices);
 
   // Save and open condition sets from every page (not while a run reads the panel).
@@ -112,12 +120,11 @@ QMenu* MainWindow::resultMenu(const QPoint& pos) {
   menu->setObjectName("菜单缩水结果");
   menu->addSeparator();
   if (const auto number = numberUnder(*result_, pos)) {
-    const QString text = QString::number(*number).rightJustified(2, '0');
-    QAction* why = menu->addAction(QString("查看%1为何保留或淘汰").arg(text));
+    QAction* why = menu->addAction(QString::fromStdString(pages::analysis::explainItem(*number)));
     why->setObjectName("动作诊断号码");
     connect(why, &QAction::triggered, this, [this, n = *number] { explainNumber(n); });
   }
-  QAction* any = menu->addAction("诊断其他号码……");
+  QAction* any = menu->addAction(q(pages::analysis::kExplainOther));
   any->setObjectName("动作诊断其他号码");
   connect(any, &QAction::triggered, this, [this] { tabs_->setCurrentWidget(analysis_); });
   return menu;

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "twostar/panel/description.h"
+#include "twostar/pages/analysis_texts.h"
+#include "twostar/pages/texts.h"
 #include "twostar/report.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32/skin.h"
@@ -66,7 +68,8 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
                           0, 0, 918, 585, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
   int index = 0;
-  for (std::wstring page : {L"二星做号", L"方案与分析", L"历史与回测"}) {
+  for (std::wstring page : {wide(std::string(pages::kPanelTabTitle)), wide(std::string(pages::kAnalysisTabTitle)),
+                            wide(std::string(pages::kHistoryTabTitle))}) {
     TCITEMW item = {};
     item.mask = TCIF_TEXT;
     item.pszText = page.data();
@@ -213,10 +216,10 @@ HMENU MainWindow::resultMenu(POINT at) const {
   AppendMenuW(menu, flags(GetWindowTextLengthW(result_) > 0), kSelectAll, L"全选(&A)");
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   if (const auto number = resultNumberAt(at)) {
-    const std::string text = (*number < 10 ? "0" : "") + std::to_string(*number);
-    AppendMenuW(menu, MF_STRING, kExplainItem + static_cast<UINT>(*number), wide("查看" + text + "为何保留或淘汰").c_str());
+    AppendMenuW(menu, MF_STRING, kExplainItem + static_cast<UINT>(*number),
+                wide(pages::analysis::explainItem(*number)).c_str());
   }
-  AppendMenuW(menu, MF_STRING, kExplainOtherItem, L"诊断其他号码……");
+  AppendMenuW(menu, MF_STRING, kExplainOtherItem, wide(std::string(pages::analysis::kExplainOther)).c_str());
   return menu;
 }
 

@@ -67,6 +67,10 @@ inline constexpr std::array<std::string_view, 2> kLayouts = {"空格分隔", "�
 inline constexpr ControlText kCopyIntersection{"按钮复制交集", "复制"};
 inline constexpr ControlText kExportIntersection{"按钮导出交集", "导出"};
 
+// The result box's menu: a number's verdict, or the page to type one in.
+std::string explainItem(int number);  // 查看07为何保留或淘汰
+inline constexpr std::string_view kExplainOther = "诊断其他号码……";
+
 // Questions and messages of the flows.
 inline constexpr std::string_view kNoSelection = "请先在列表中选中一个方案。";
 inline constexpr std::string_view kNoSets = "还没有保存的方案：先用“保存”（Ctrl+S）把面板存为方案。";
