@@ -222,6 +222,7 @@ TEST_F(AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
   EXPECT_EQ(setsView_.status, "已打开方案「手写.v2」");
   generate();
   EXPECT_EQ(resultText(), engineRun(*parsed.conditions).numbersText);
+  EXPECT_EQ(kit_.named("标签注数").entry.caption, engineRun(*parsed.conditions).countCaption);
   EXPECT_FALSE(resultText().empty());
 
   // Again: the set of that name is replaced only after asking.
