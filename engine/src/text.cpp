@@ -104,4 +104,32 @@ DigitMask digitMaskOf(std::string_view text) {
   return mask;
 }
 
+int wideDigitAt(std::string_view text) {
+  // U+FF10..U+FF19 are EF BC 90..99 in UTF-8.
+  if (text.size() < 3 || text[0] != '\xEF' || text[1] != '\xBC') return -1;
+  const auto last = static_cast<unsigned char>(text[2]);
+  return last >= 0x90 && last <= 0x99 ? last - 0x90 : -1;
+}
+
+std::string asciiDigits(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const int digit = wideDigitAt(text.substr(i)); digit >= 0) {
+      out += static_cast<char>('0' + digit);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool hasWideDigits(std::string_view text) {
+  for (std::size_t i = text.find('\xEF'); i != std::string_view::npos; i = text.find('\xEF', i + 1)) {
+    if (wideDigitAt(text.substr(i)) >= 0) return true;
+  }
+  return false;
+}
+
 }  // namespace twostar

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "twostar/report.h"
+#include "twostar/text.h"
 
 namespace twostar {
 
@@ -35,8 +36,8 @@ CharClass classify(const unsigned char* p, const unsigned char* end, std::size_t
   }
   if (c == 0xEF && left >= 3 && p[1] == 0xBC) {
     len = 3;
-    if (p[2] >= 0x90 && p[2] <= 0x99) {  // full-width digit
-      digit = static_cast<char>('0' + (p[2] - 0x90));
+    if (const int wide = wideDigitAt({reinterpret_cast<const char*>(p), 3}); wide >= 0) {
+      digit = static_cast<char>('0' + wide);
       return CharClass::Digit;
     }
     if (p[2] == 0x8C || p[2] == 0x9B) return CharClass::Separator;  // full-width comma, semicolon

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "twostar/fill.h"
+#include "twostar/report.h"
 #include "twostar/radix.h"
 #include "twostar/rows.h"
 
@@ -38,8 +39,6 @@ class RunGuard {
   bool& running_;
 };
 
-constexpr std::string_view kWideZero = "\xEF\xBC\x90";  // U+FF10 '０'
-
 }  // namespace
 
 int tagNumber(std::string_view tag) {
@@ -50,31 +49,6 @@ int tagNumber(std::string_view tag) {
     if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   }
   return static_cast<int>(value);
-}
-
-bool hasWideDigits(std::string_view text) {
-  // U+FF10..U+FF19 are EF BC 90..99 in UTF-8.
-  for (std::size_t i = text.find('\xEF'); i != std::string_view::npos; i = text.find('\xEF', i + 1)) {
-    if (i + 2 < text.size() && text[i + 1] == kWideZero[1] && static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
-        static_cast<unsigned char>(text[i + 2]) <= 0x99)
-      return true;
-  }
-  return false;
-}
-
-std::string asciiDigits(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kWideZero[0] && i + 2 < text.size() && text[i + 1] == kWideZero[1] &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x90 && static_cast<unsigned char>(text[i + 2]) <= 0x99) {
-      out += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 // ConditionInputs over the toolkit: each value is read from its control when
@@ -394,5 +368,9 @@ void Panel::setConditions(const Conditions& c) {
 }
 
 ConditionInputs& Panel::inputs() { return *inputs_; }
+
+std::string Panel::resultText() { return toolkit_.text(result_.id); }
+
+NumberSet Panel::resultNumbers() { return readNumberList(resultText()).numbers; }
 
 }  // namespace twostar::panel

@@ -103,7 +103,7 @@ struct HistoryPage::ImportOutcome {
 };
 
 HistoryPage::HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder,
-                         PageDialogs& dialogs, QWidget* parent)
+                         pages::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       panel_(panel),
       sets_(sets),
@@ -189,17 +189,17 @@ QWidget* HistoryPage::buildHistory() {
 
   connect(importPaste_, &QPushButton::clicked, this, [this] {
     if (paste_->toPlainText().trimmed().isEmpty()) {
-      dialogs_.message("先把开奖历史粘贴到框里，每行一期。", false);
+      dialogs_.message(u("先把开奖历史粘贴到框里，每行一期。"), false);
       return;
     }
     importText(paste_->toPlainText(), replace_->isChecked());
   });
   connect(importFile_, &QPushButton::clicked, this, [this] {
-    const QString file = dialogs_.openFile("导入开奖历史", "文本文件 (*.txt *.csv);;所有文件 (*)");
+    const QString file = q(dialogs_.openFile(u("导入开奖历史"), {{u("文本文件"), {"*.txt", "*.csv"}}, {u("所有文件"), {"*"}}}));
     if (!file.isEmpty()) importFile(file, replace_->isChecked());
   });
   connect(export_, &QPushButton::clicked, this, [this] {
-    const QString file = dialogs_.saveFile("导出开奖历史", "开奖历史.txt", "文本文件 (*.txt)");
+    const QString file = q(dialogs_.saveFile(u("导出开奖历史"), u("开奖历史.txt"), {{u("文本文件"), {"*.txt"}}}));
     if (!file.isEmpty()) exportHistory(file);
   });
   connect(cancelButton_, &QPushButton::clicked, this, &HistoryPage::cancelImport);
@@ -274,7 +274,7 @@ void HistoryPage::setImporting(bool on) {
 bool HistoryPage::exportHistory(const QString& file) {
   const Outcome done = store_->exportTo(pathOf(file));
   if (!done.ok()) {
-    dialogs_.message("导出失败：" + q(done.error), false);
+    dialogs_.message(u("导出失败：" + q(done.error)), false);
     return false;
   }
   importReport_->setText(QString("已导出%1期到 %2").arg(history_.size()).arg(QDir::toNativeSeparators(file)));

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "twostar/text.h"
+
 namespace twostar::qt {
 
 LineBox::LineBox(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
@@ -45,7 +47,7 @@ QString LineBox::segmented(const QString& text, bool narrowDigits) {
   qsizetype length = 0;
   for (QChar c : text) {
     if (c == '\n' || c == '\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = ' ';
-    if (narrowDigits && c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
+    if (narrowDigits) c = QChar(narrowDigit(c.unicode()));
     if (length == kSegment) {
       out += QChar::ParagraphSeparator;
       length = 0;

@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 
+#include "twostar/text.h"
+
 namespace twostar::qt {
 
 namespace {
@@ -15,7 +17,7 @@ QString ListEdit::flowLines(const QString& text) {
   qsizetype lineLength = 0;
   for (QChar c : text) {
     if (c == '\n' || c == '\r') c = ' ';
-    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
+    c = QChar(narrowDigit(c.unicode()));
     out += c;
     const bool digit = c >= '0' && c <= '9';
     if (++lineLength >= kLineLength && !digit) {

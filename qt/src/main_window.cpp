@@ -20,16 +20,25 @@
 #include "twostar/qt/analysis_page.h"
 #include "twostar/qt/history_page.h"
 #include "twostar/qt/skin.h"
+#include "twostar/pages/analysis_texts.h"
+#include "twostar/pages/texts.h"
 
 namespace twostar::qt {
 
-MainWindow::MainWindow(EngineData& engine, const QString& dataFolder)
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+MainWindow::MainWindow(EngineData& engine, const QString& dataFolder, pages::Dialogs* dialogs)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       engine_(engine),
       dataFolder_(dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                        : dataFolder),
-      dialogs_(PageDialogs::standard(this)) {
+      ownDialogs_(this),
+      dialogs_(dialogs ? dialogs : &ownDialogs_) {
   setObjectName("MainWindow");
   setWindowTitle(QString("云帆终极缩水软件 twostar %1 https://twostar.example.org/").arg(TWOSTAR_VERSION));
   setWindowIcon(programIcon());
@@ -47,7 +56,7 @@ MainWindow::MainWindow(EngineData& engine, const QString& dataFolder)
   p.setColor(QPalette::Window, panelBlue);
   host_->setPalette(p);
   host_->setAutoFillBackground(true);
-  tabs_->addTab(page, "二星做号");
+  tabs_->addTab(page, q(pages::kPanelTabTitle));
 
   onMainWindowCreated();
   addPages();
@@ -68,13 +77,13 @@ void MainWindow::embedPanel() {
 }
 
 void MainWindow::addPages() {
-  analysis_ = new AnalysisPage(*panel_, dataFolder_, dialogs_);
-  tabs_->addTab(analysis_, "方案与分析");
-  history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, dialogs_);
-  tabs_->addTab(history_, "历史与回测");
+  analysis_ = new AnalysisPage(*panel_, dataFolder_, *dialogs_);
+  tabs_->addTab(analysis_, q(pages::kAnalysisTabTitle));
+  history_ = new HistoryPage(*panel_, analysis_->store(), dataFolder_, *dialogs_);
+  tabs_->addTab(history_, q(pages::kHistoryTabTitle));
   connect(analysis_, &AnalysisPage::setsChanged, history_, &HistoryPage::refreshSetChoices);
 
-  // Save and open condition sets from every page.
+  // Save and open condition sets from every page (not while a run reads the panel).
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, analysis_, &AnalysisPage::saveAsked);
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
@@ -111,12 +120,11 @@ QMenu* MainWindow::resultMenu(const QPoint& pos) {
   menu->setObjectName("菜单缩水结果");
   menu->addSeparator();
   if (const auto number = numberUnder(*result_, pos)) {
-    const QString text = QString::number(*number).rightJustified(2, '0');
-    QAction* why = menu->addAction(QString("查看%1为何保留或淘汰").arg(text));
+    QAction* why = menu->addAction(QString::fromStdString(pages::analysis::explainItem(*number)));
     why->setObjectName("动作诊断号码");
     connect(why, &QAction::triggered, this, [this, n = *number] { explainNumber(n); });
   }
-  QAction* any = menu->addAction("诊断其他号码……");
+  QAction* any = menu->addAction(q(pages::analysis::kExplainOther));
   any->setObjectName("动作诊断其他号码");
   connect(any, &QAction::triggered, this, [this] { tabs_->setCurrentWidget(analysis_); });
   return menu;

@@ -52,7 +52,7 @@ std::string utf8Lines(const QPlainTextEdit& edit) {
   return text;
 }
 
-bool isWideDigit(QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; }
+bool isWideDigit(QChar c) { return narrowDigit(c.unicode()) != c.unicode(); }
 
 // Set on a box while the program sets its text: only the user's typing and
 // pasting is narrowed, so a condition set opens exactly as it was written.
@@ -73,7 +73,7 @@ void narrowDigitsOf(QPlainTextEdit* edit) {
       QTextCursor cursor(document);
       cursor.setPosition(i);
       cursor.setPosition(i + 1, QTextCursor::KeepAnchor);
-      cursor.insertText(QString(QChar(u'0' + (c.unicode() - 0xFF10))));
+      cursor.insertText(QString(QChar(narrowDigit(c.unicode()))));
     }
   });
 }

@@ -87,5 +87,31 @@ TEST(DigitMask, HoldsTheDigitsJoinDigitRunsGives) {
   }
 }
 
+// Full-width digits are made ASCII in one place, for UTF-8 texts and for the
+// UTF-16 units the windows hold.
+TEST(FullWidthDigits, BecomeAsciiAndNothingElseChanges) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"５", "5"},
+      {"０１２３４５６７８９", "0123456789"},
+      {"1５,胆９a", "15,胆9a"},
+      {"\xEF\xBC\x8F", "\xEF\xBC\x8F"},  // full-width solidus (before ０) stays
+      {"\xEF\xBC\x9A", "\xEF\xBC\x9A"},  // full-width colon (after ９) stays
+      {"\xEF\xBC", "\xEF\xBC"},          // a cut sequence stays
+      {"\xEF\xBD\x90", "\xEF\xBD\x90"},  // ｐ stays
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(asciiDigits(in), out) << in;
+    EXPECT_EQ(hasWideDigits(in), in != out) << in;
+  }
+  EXPECT_EQ(wideDigitAt("０"), 0);
+  EXPECT_EQ(wideDigitAt("９x"), 9);
+  EXPECT_EQ(wideDigitAt("x９"), -1);
+  EXPECT_EQ(wideDigitAt("\xEF\xBC"), -1);
+  const std::pair<char16_t, char16_t> units[] = {
+      {u'\uFF10', u'0'}, {u'\uFF19', u'9'}, {u'\uFF0F', u'\uFF0F'}, {u'\uFF1A', u'\uFF1A'}, {u'5', u'5'}, {u'胆', u'胆'}};
+  for (const auto& [in, out] : units) EXPECT_EQ(narrowDigit(in), out) << static_cast<int>(in);
+}
+
 }  // namespace
 }  // namespace twostar

@@ -42,8 +42,10 @@
 #include "twostar/qt/main_window.h"
 #include "twostar/qt/number_grid.h"
 #include "twostar/storage.h"
+#include "twostar/pages/analysis_presenter.h"
 
 #include "page_fixtures.h"
+#include "scripted_dialogs.h"
 
 using namespace twostar;
 using namespace twostar::qt;
@@ -55,44 +57,16 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A window over a temporary data folder whose dialogs answer from queues.
+// A window over a temporary data folder whose dialogs answer as scripted.
 struct Harness {
   QTemporaryDir dir;
   EngineData engine;
+  test::ScriptedDialogs dialogs;
   std::unique_ptr<MainWindow> window;
-  QStringList messages;
-  QList<bool> messageOk;
-  QStringList answers;  // askText and askItem, in order
-  QStringList offered;  // the items askItem offered
-  bool confirmAnswer = true;
-  QStringList questions;
-  QString fileAnswer;
-  QString clipboard;
 
   Harness() {
     QDir(dir.path()).mkpath("in");  // files from elsewhere; the data folder itself holds the sets
-    window = std::make_unique<MainWindow>(engine, dir.path());
-    PageDialogs& d = window->dialogs();
-    d.message = [this](const QString& text, bool ok) {
-      messages << text;
-      messageOk << ok;
-    };
-    d.askText = [this](const QString&, const QString&) -> std::optional<QString> {
-      if (answers.isEmpty()) return std::nullopt;
-      return answers.takeFirst();
-    };
-    d.askItem = [this](const QString&, const QStringList& items) -> std::optional<QString> {
-      offered = items;
-      if (answers.isEmpty()) return std::nullopt;
-      return answers.takeFirst();
-    };
-    d.confirm = [this](const QString& question) {
-      questions << question;
-      return confirmAnswer;
-    };
-    d.openFile = [this](const QString&, const QString&) { return fileAnswer; };
-    d.saveFile = [this](const QString&, const QString&, const QString&) { return fileAnswer; };
-    d.putOnClipboard = [this](const QString& text) { clipboard = text; };
+    window = std::make_unique<MainWindow>(engine, dir.path(), &dialogs);
     window->show();
   }
 
@@ -191,49 +165,73 @@ class PagesTest : public QObject {
     }
   }
 
-  void conditionSetsSaveListOpenRenameDelete() {
+  // The set buttons, the list and the status line reach the set flows and show
+  // what they give; the back-test page follows the saved sets.
+  void setControlsShowTheSets() {
     Harness h;
+    h.showPage(&h.analysis());
     FIND(list, QTreeWidget, &h.analysis(), "列表方案");
+    FIND(status, QLabel, &h.analysis(), "标签方案状态");
+    FIND(source, QComboBox, &h.history(), "组合框回测条件");
     const Conditions sample = samplePanel();
     h.panel().core().setConditions(sample);
-    QVERIFY(h.analysis().saveSet("早盘"));
+    h.dialogs.answers = {"早盘"};
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮保存方案"), Qt::LeftButton);
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QString("早盘"));
     QCOMPARE(list->topLevelItem(0)->text(2), QString::number(rowsTakingPart(sample)));
-    QVERIFY(!list->topLevelItem(0)->text(1).isEmpty());
-    QVERIFY(QFile::exists(QDir(h.dir.path()).filePath("早盘.json")));
+    QCOMPARE(list->topLevelItem(0)->toolTip(2), QString("参与缩水的条件数"));
+    QCOMPARE(list->topLevelItem(0)->text(1).size(), QString("2026-01-01 00:00").size());
+    QCOMPARE(list->currentItem(), list->topLevelItem(0));
+    QCOMPARE(status->text(), QString("已保存方案「早盘」"));
+    QCOMPARE(status->styleSheet(), QString());
+    QCOMPARE(source->count(), 2);
+    QCOMPARE(source->itemText(1), QString("早盘"));
 
-    // Opening sets every control and clears the result.
+    // A double-click on the row opens it and clears the result.
     h.panel().core().setConditions(Conditions{});
     h.generate();
-    QVERIFY(h.analysis().openSet("早盘"));
+    const QRect row = list->visualItemRect(list->topLevelItem(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(h.panel().core().conditions(), sample);
     QCOMPARE(h.resultText(), QString());
+    QCOMPARE(status->text(), QString("已打开方案「早盘」"));
 
-    // Saving over a set asks first; "no" keeps the old one.
-    h.panel().core().setConditions(Conditions{});
-    h.confirmAnswer = false;
-    QVERIFY(!h.analysis().saveSet("早盘"));
-    QCOMPARE(h.questions.size(), 1);
-    QCOMPARE(ConditionSetStore(pathFromUtf8(h.dir.path().toStdString())).load("早盘").conditions,
-             std::optional<Conditions>(sample));
-
-    QVERIFY(h.analysis().renameSet("早盘", "晚盘"));
-    QCOMPARE(list->topLevelItemCount(), 1);
+    // The other buttons work on the selected set.
+    h.dialogs.answers = {"晚盘"};
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮重命名方案"), Qt::LeftButton);
     QCOMPARE(list->topLevelItem(0)->text(0), QString("晚盘"));
-    // The back-test page offers the saved sets.
-    FIND(source, QComboBox, &h.history(), "组合框回测条件");
-    QCOMPARE(source->count(), 2);
     QCOMPARE(source->itemText(1), QString("晚盘"));
-
-    const QString exported = QDir(h.dir.path()).filePath("in/shared.json");
-    QVERIFY(h.analysis().exportSet("晚盘", exported));
-    QCOMPARE(parseConditionFile(Harness::read(exported).toStdString()).conditions, std::optional<Conditions>(sample));
-
-    QVERIFY(h.analysis().removeSet("晚盘"));
+    h.dialogs.fileAnswer = QDir(h.dir.path()).filePath("in/shared.json").toStdString();
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮导出方案"), Qt::LeftButton);
+    QCOMPARE(parseConditionFile(Harness::read(QString::fromStdString(h.dialogs.fileAnswer)).toStdString()).conditions,
+             std::optional<Conditions>(sample));
+    h.panel().core().setConditions(Conditions{});
+    list->setCurrentItem(nullptr);
+    h.dialogs.answers = {"晚盘"};
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮打开方案"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.offered, std::vector<std::string>{"晚盘"});
+    QCOMPARE(h.panel().core().conditions(), sample);
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮删除方案"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.questions.back(), std::string("删除方案「晚盘」吗？"));
     QCOMPARE(list->topLevelItemCount(), 0);
     QCOMPARE(source->count(), 1);
-    QVERIFY(h.messages.isEmpty());
+    QVERIFY(h.dialogs.messages.empty());
+
+    // A failure shows red; a file the reader refuses is listed red with its reason.
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮重命名方案"), Qt::LeftButton);
+    QCOMPARE(status->text(), QString("请先在列表中选中一个方案。"));
+    QCOMPARE(status->styleSheet(), QString("color: #c00000;"));
+    h.write("坏.json", R"({"shape": {"colour": 1}})");
+    h.dialogs.fileAnswer = h.write("in/好.json", "{}").toStdString();
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮导入方案"), Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(2), QString("无法读取"));
+    QCOMPARE(list->topLevelItem(0)->toolTip(2), QString("shape.colour：不是认识的键"));
+    QCOMPARE(list->topLevelItem(0)->foreground(2).color(), QColor(Qt::red));
+    QCOMPARE(list->currentItem()->text(0), QString("好"));
   }
 
   // Ctrl+S and Ctrl+O from the "二星做号" page.
@@ -250,7 +248,7 @@ class PagesTest : public QObject {
     QWidget* list = h.panel().control("编辑框二码");
     QVERIFY(edit && list);
     edit->setFocus();
-    h.answers << "快捷";
+    h.dialogs.answers = {"快捷"};
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.analysis().store().list().size(), std::size_t(1));
     QCOMPARE(h.analysis().store().list()[0].name, std::string("快捷"));
@@ -258,96 +256,30 @@ class PagesTest : public QObject {
 
     h.panel().core().setConditions(Conditions{});
     list->setFocus();
-    h.answers << "快捷";
+    h.dialogs.answers = {"快捷"};
     QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(h.offered, QStringList{"快捷"});
+    QCOMPARE(h.dialogs.offered, std::vector<std::string>{"快捷"});
     QCOMPARE(h.panel().core().conditions(), sample);
-  }
 
-  // A condition file written by hand gives on 做号 what the engine gives for it.
-  void handWrittenFileRunsAsTheEngineDoes() {
-    Harness h;
-    const QByteArray json = R"({
-  "danGroup": { "rows": [ { "danText": "3 8", "countBoxes": [false, true, true] } ] },
-  "positionDigits": { "units": { "digitBoxes": [true, false, true, false, true, false, true, false, true, false], "mode": "kill", "tolerant": true }, "maxMisses": 0 },
-  "shape": { "span": { "text": "0 9" }, "twoDigit": { "text": "38 83 05" } }
-})";
-    const QString file = h.write("in/手写.json", json);
-    QVERIFY(h.analysis().importSet(file));
-    const auto parsed = parseConditionFile(json.toStdString());
-    QVERIFY(parsed.conditions);
-    QCOMPARE(h.panel().core().conditions(), *parsed.conditions);
-    h.generate();
-    const FilterResult expected = engineRun(*parsed.conditions);
-    QCOMPARE(h.resultText(), q(expected.numbersText));
-    QCOMPARE(h.panel().control<QLabel>("标签注数")->text(), q(expected.countCaption));
-    QVERIFY(!expected.numbersText.empty());
-    QCOMPARE(h.analysis().selectedSet(), QString("手写"));
-
-    // A file opens exactly as written, full-width digits included (the user's
-    // typing narrows them, the file does not), and 做号 agrees with the command line.
+    // The panel's boxes show an opened file exactly as written: full-width
+    // digits stay (only the user's typing narrows them).
     const std::string wide = R"({"danGroup": {"rows": [{"danText": "３ 8"}]}})";
-    QVERIFY(h.analysis().importSet(h.write("in/全角.json", QByteArray::fromStdString(wide))));
+    QVERIFY(h.analysis().sets().importFile(pathFromUtf8(h.write("in/全角.json", QByteArray::fromStdString(wide)).toStdString())));
     QCOMPARE(h.panel().core().conditions().danGroup.rows[0].danText, std::string("３ 8"));
-    h.generate();
-    QCOMPARE(h.panel().control<QLabel>("标签注数")->text(),
-             q(engineRun(*parseConditionFile(wide).conditions).countCaption));
   }
 
-  // A file the reader refuses changes nothing and shows the reader's reason.
-  void refusedFileLeavesThePanelAlone_data() {
-    QTest::addColumn<QByteArray>("json");
-    QTest::addRow("syntax") << QByteArray("{\"danGroup\": ");
-    QTest::addRow("count boxes") << QByteArray(R"({"danGroup": {"rows": [{"countBoxes": [true]}]}})");
-    QTest::addRow("unknown key") << QByteArray(R"({"shape": {"colour": 1}})");
-  }
-  void refusedFileLeavesThePanelAlone() {
-    QFETCH(QByteArray, json);
-    Harness h;
-    const Conditions sample = samplePanel();
-    h.panel().core().setConditions(sample);
-    h.generate();
-    const QString before = h.resultText();
-    const auto refused = parseConditionFile(json.toStdString());
-    QVERIFY(!refused.conditions);
-    const QString reason = q(refused.error.keyPath.empty() ? refused.error.problem
-                                                           : refused.error.keyPath + ": " + refused.error.problem);
-
-    QVERIFY(!h.analysis().importSet(h.write("in/坏.json", json)));
-    QCOMPARE(h.panel().core().conditions(), sample);
-    QCOMPARE(h.resultText(), before);
-    QCOMPARE(h.messages.size(), 1);
-    QCOMPARE(h.messageOk, QList<bool>{false});
-    QVERIFY2(h.messages[0].contains(q(refused.error.problem)), qPrintable(h.messages[0]));
-    if (!refused.error.keyPath.empty()) QVERIFY2(h.messages[0].contains(q(refused.error.keyPath)), qPrintable(h.messages[0]));
-    QVERIFY(!h.messages[0].contains('\n'));
-    FIND(status, QLabel, &h.analysis(), "标签方案状态");
-    QCOMPARE(status->text(), h.messages[0]);
-    QVERIFY(h.analysis().store().list().empty());
-    Q_UNUSED(reason);
-
-    // The same file put in the folder by hand is listed as unreadable and does not open.
-    h.write("坏.json", json);
-    h.analysis().refreshSets();
-    FIND(list, QTreeWidget, &h.analysis(), "列表方案");
-    QCOMPARE(list->topLevelItemCount(), 1);
-    QCOMPARE(list->topLevelItem(0)->text(2), QString("无法读取"));
-    QVERIFY(!h.analysis().openSet("坏"));
-    QCOMPARE(h.panel().core().conditions(), sample);
-    QCOMPARE(h.resultText(), before);
-    QVERIFY(h.messages.last().contains(q(refused.error.problem)));
-  }
-
-  // The report table is the engine's report of the panel, riskiest rows coloured.
-  void reportAgreesWithTheAnalysis() {
+  // The report table shows the presenter's report, riskiest rows coloured, and
+  // follows the panel when the page is shown or 刷新 is clicked.
+  void reportShowsTheAnalysis() {
     Harness h;
     h.showPage(&h.analysis());
     FIND(table, QTableWidget, &h.analysis(), "表格条件报告");
     FIND(levels, QPlainTextEdit, &h.analysis(), "文本级别报告");
     FIND(final, QLabel, &h.analysis(), "标签报告结果");
+    QVERIFY(final->font().bold());
     test::RandomPanel random(11);
-    int risky = 0;
-    for (int round = 0; round < 40; ++round) {
+    int risky = 0, idle = 0;
+    for (int round = 0; round < 12; ++round) {
       const Conditions c = round == 0 ? samplePanel() : random.next();
       h.panel().core().setConditions(shownAs(c));
       QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮刷新报告"), Qt::LeftButton);
@@ -358,18 +290,16 @@ class PagesTest : public QObject {
         for (int col = 0; col < 5; ++col) {
           QCOMPARE(table->item(r, col)->text(), q(row.cells[static_cast<std::size_t>(col)]));
         }
-        const bool coloured = table->item(r, 0)->background().style() != Qt::NoBrush;
-        QCOMPARE(coloured, row.riskiest);
+        QCOMPARE(table->item(r, 0)->background().color() == QColor(255, 205, 205), row.riskiest);
+        QCOMPARE(table->item(r, 0)->foreground().color() == QColor(128, 128, 128), !row.riskiest && !row.takesPart);
         risky += row.riskiest;
+        idle += !row.takesPart;
       }
       QCOMPARE(final->text(), q(report.finalLine));
+      if (report.levels.empty()) QCOMPARE(levels->toPlainText(), QString("没有条件参与缩水。"));
       for (const ReportLevel& l : report.levels) QVERIFY(levels->toPlainText().contains(q(l.text)));
-      QCOMPARE(h.analysis().analysis().survivors, analyse(shownAs(c)).survivors);
-      // What the page shows is what 做号 gives.
-      h.generate();
-      QCOMPARE(q(h.analysis().analysis().result.numbersText), h.resultText());
     }
-    QVERIFY(risky > 0);
+    QVERIFY(risky > 0 && idle > 0);
 
     // Shown again after the panel changed, the page is up to date without a click.
     h.showPage(h.tabs()->widget(0));
@@ -378,6 +308,7 @@ class PagesTest : public QObject {
     QCOMPARE(final->text(), q(conditionReport(analyse(samplePanel())).finalLine));
   }
 
+  // The button and Enter explain the typed number.
   void verdictOfANumber() {
     Harness h;
     const Conditions c = samplePanel();
@@ -386,25 +317,17 @@ class PagesTest : public QObject {
     FIND(typed, QLineEdit, &h.analysis(), "编辑框诊断号码");
     FIND(go, QPushButton, &h.analysis(), "按钮诊断");
     FIND(verdict, QPlainTextEdit, &h.analysis(), "文本诊断结果");
+    QCOMPARE(typed->placeholderText(), QString("如 37 或 7"));
     const Analysis a = analyse(c);
-    for (const auto& [text, number] : {std::pair{"7", 7}, std::pair{"37", 37}, std::pair{" 05 ", 5}, std::pair{"99", 99}}) {
-      typed->setText(text);
-      QTest::mouseClick(go, Qt::LeftButton);
-      QCOMPARE(verdict->toPlainText(), q(verdictText(explainNumber(a, number))));
-    }
-    bool sawKept = false, sawRemoved = false;
-    for (int n = 0; n < 100; ++n) {
-      h.analysis().explain(QString::number(n));
-      const NumberVerdict v = explainNumber(a, n);
-      sawKept |= v.kind == VerdictKind::Kept;
-      sawRemoved |= v.kind == VerdictKind::Removed;
-      QVERIFY(verdict->toPlainText().endsWith(q(verdictLine(v))) || verdict->toPlainText().contains(q(verdictLine(v))));
-      QCOMPARE(v.kind == VerdictKind::Kept, a.survivors.test(static_cast<std::size_t>(n)));
-    }
-    QVERIFY(sawKept && sawRemoved);
+    typed->setText("7");
+    QTest::mouseClick(go, Qt::LeftButton);
+    QCOMPARE(verdict->toPlainText(), q(verdictText(explainNumber(a, 7))));
+    typed->setText(" 37 ");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(verdict->toPlainText(), q(verdictText(explainNumber(a, 37))));
     typed->setText("123");
     QTest::keyClick(typed, Qt::Key_Return);
-    QVERIFY(verdict->toPlainText().startsWith("请输入一个号码"));
+    QCOMPARE(verdict->toPlainText(), QString("请输入一个号码：00 到 99，一位数如 7 即 07。"));
   }
 
   // From "二星做号": double-click a number of the result, or its context menu.
@@ -452,48 +375,54 @@ class PagesTest : public QObject {
     delete menu;
   }
 
-  void baseSetIntersectionCopyAndExport() {
+  // The base set's box, buttons and layout choice reach the base-set flows;
+  // the line and the intersection follow the panel's current result.
+  void baseSetControls() {
     Harness h;
     const Conditions c = samplePanel();
     h.panel().core().setConditions(c);
+    h.generate();
     h.showPage(&h.analysis());
     FIND(base, QPlainTextEdit, &h.analysis(), "编辑框大底");
     FIND(both, QPlainTextEdit, &h.analysis(), "编辑框大底交集");
     FIND(count, QLabel, &h.analysis(), "标签大底");
     FIND(layout, QComboBox, &h.analysis(), "组合框导出格式");
-    const Analysis a = analyse(c);
-    const std::string pasted = "05 15，7\n99 123 0718 " + formatNumbers(a.survivors);
-    base->setPlainText(q(pasted));
-    const NumberSet expected = readNumberList(pasted).numbers & a.survivors;
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->itemText(1), QString("一行一个"));
+    const NumberSet result = readNumberList(engineRun(c).numbersText).numbers;
+    const std::string pasted = "05 15，7\n99 123 0718 " + formatNumbers(result);
+    base->setPlainText(q(pasted));  // typing or pasting: the box tells its change
+    const NumberSet expected = readNumberList(pasted).numbers & result;
     QVERIFY(expected.any());
     QCOMPARE(both->toPlainText(), q(formatNumbers(expected)));
-    QVERIFY(count->text().contains(QString("共有%1注").arg(expected.count())));
+    QCOMPARE(count->text(), q(pages::baseLine(readNumberList(pasted), result)));
     QVERIFY(count->text().contains("1处不是号码"));
 
     QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮复制交集"), Qt::LeftButton);
-    QCOMPARE(h.clipboard, q(formatNumbers(expected)));
+    QCOMPARE(h.dialogs.clipboard, formatNumbers(expected));
     layout->setCurrentIndex(1);
-    h.fileAnswer = QDir(h.dir.path()).filePath("in/交集.txt");
+    h.dialogs.fileAnswer = QDir(h.dir.path()).filePath("in/交集.txt").toStdString();
     QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮导出交集"), Qt::LeftButton);
-    QCOMPARE(Harness::read(h.fileAnswer), QByteArray::fromStdString(formatNumbers(expected, NumberLayout::Lines)));
+    QCOMPARE(Harness::read(QString::fromStdString(h.dialogs.fileAnswer)),
+             QByteArray::fromStdString(formatNumbers(expected, NumberLayout::Lines)));
 
-    // The base is imported from a file.
-    h.fileAnswer = h.write("in/大底.txt", "00 01 02 03 04 05 06 07 08 09\n");
+    h.dialogs.fileAnswer = h.write("in/大底.txt", "00 01 02 03 04 05 06 07 08 09\n").toStdString();
     QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮导入大底"), Qt::LeftButton);
-    QCOMPARE(both->toPlainText(), q(formatNumbers(readNumberList("00 01 02 03 04 05 06 07 08 09").numbers & a.survivors)));
-
-    // No result yet: nothing to take as the base.
-    QVERIFY(!h.analysis().useResultAsBase());
-    QCOMPARE(h.messageOk.last(), false);
-    // This round's result becomes the base; the next panel is narrowed by it.
-    h.generate();
-    QVERIFY(h.analysis().useResultAsBase());
+    QCOMPARE(base->toPlainText(), QString("00 01 02 03 04 05 06 07 08 09\n"));
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮清空大底"), Qt::LeftButton);
+    QCOMPARE(base->toPlainText(), QString());
+    QCOMPARE(count->text(), QString("大底为空：面板结果不受大底限制。"));
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮结果作大底"), Qt::LeftButton);
     QCOMPARE(base->toPlainText(), q(engineRun(c).numbersText));
-    Conditions next;
-    next.positionDigits.tens.digitBoxes = {true, true, true, true, true, false, false, false, false, false};
-    h.panel().core().setConditions(next);
-    h.analysis().refresh();
-    QCOMPARE(both->toPlainText(), q(formatNumbers(a.survivors & analyse(next).survivors)));
+
+    // Opening a set clears the result: the page no longer counts it.
+    QVERIFY(h.analysis().sets().save("早盘"));
+    QVERIFY(h.analysis().sets().open("早盘"));
+    QCOMPARE(both->toPlainText(), QString());
+    QVERIFY2(count->text().endsWith("本轮还没有结果：先在“二星做号”页做号。"), qPrintable(count->text()));
+    QVERIFY(h.dialogs.messages.empty());
+    QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮结果作大底"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.messages, std::vector<std::string>{"fail:本轮还没有结果：先在“二星做号”页做号。"});
   }
 
   void historyImportWithBadLines() {

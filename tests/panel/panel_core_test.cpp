@@ -246,20 +246,5 @@ TEST(PanelDescription, ToolTipsAndScreenReaderNames) {
   }
 }
 
-TEST(PanelText, FullWidthDigitsBecomeAscii) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},
-      {"５", "5"},
-      {"０１２３４５６７８９", "0123456789"},
-      {"1５,胆９a", "15,胆9a"},
-      {"\xEF\xBC\x8F", "\xEF\xBC\x8F"},  // full-width solidus stays
-      {"\xEF\xBC", "\xEF\xBC"},          // a cut sequence stays
-  };
-  for (const auto& [in, out] : cases) {
-    EXPECT_EQ(panel::asciiDigits(in), out) << in;
-    EXPECT_EQ(panel::hasWideDigits(in), in != out) << in;
-  }
-}
-
 }  // namespace
 }  // namespace twostar

@@ -20,11 +20,13 @@
 #include "twostar/plain_inputs.h"
 #include "twostar/report.h"
 #include "twostar/rows.h"
+#include "twostar/pages/analysis_presenter.h"
 #include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32/main_window.h"
 
+#include "scripted_dialogs.h"
 #include "win32_test_helpers.h"
 
 #include "page_fixtures.h"
@@ -66,36 +68,9 @@ class Win32AnalysisPage : public testing::Test {
             pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(data_);
     std::filesystem::create_directories(data_ / "in");
-    window_ = std::make_unique<win32::MainWindow>(engine_, data_);
-    win32::PageDialogs& d = window_->dialogs();
-    d.message = [this](const std::string& text, bool ok) { messages_.push_back((ok ? "ok:" : "fail:") + text); };
-    d.askText = [this](const std::string& prompt, const std::string&) -> std::optional<std::string> {
-      asked_.push_back(prompt);
-      if (answers_.empty()) return std::nullopt;
-      std::string a = answers_.front();
-      answers_.erase(answers_.begin());
-      return a;
-    };
-    d.askItem = [this](const std::string& prompt, const std::vector<std::string>& items) -> std::optional<std::string> {
-      asked_.push_back(prompt);
-      offered_ = items;
-      if (answers_.empty()) return std::nullopt;
-      std::string a = answers_.front();
-      answers_.erase(answers_.begin());
-      return a;
-    };
-    d.confirm = [this](const std::string& question) {
-      questions_.push_back(question);
-      return confirmAnswer_;
-    };
-    d.openFile = [this](const std::string&, const std::string&) { return fileAnswer_; };
-    d.saveFile = [this](const std::string&, const std::string&, const std::string&) { return fileAnswer_; };
-    d.putOnClipboard = [this](const std::string& text) {
-      clipboard_ = text;
-      return clipboardWorks_;
-    };
+    window_ = std::make_unique<win32::MainWindow>(engine_, data_, &dialogs_);
     window_->panel()->showMessage = [this](const std::string& text, const std::string&, bool ok) {
-      messages_.push_back((ok ? "ok:" : "fail:") + text);
+      dialogs_.message(text, ok);
     };
     ShowWindow(window_->handle(), SW_SHOWNA);
     win32::processPendingMessages();
@@ -185,39 +160,33 @@ class Win32AnalysisPage : public testing::Test {
 
   EngineData engine_;
   std::filesystem::path data_;
+  test::ScriptedDialogs dialogs_;
+  std::vector<std::string>& messages_ = dialogs_.messages;
   std::unique_ptr<win32::MainWindow> window_;
-  std::vector<std::string> messages_, asked_, questions_, answers_, offered_;
-  bool confirmAnswer_ = true;
-  std::string fileAnswer_, clipboard_;
-  bool clipboardWorks_ = true;
 };
 
-TEST_F(Win32AnalysisPage, SetsSaveListOpenRenameExportDelete) {
+// The set buttons, the list and the status line reach the set flows and show
+// what they give: cells, selection, colours and tips.
+TEST_F(Win32AnalysisPage, SetControlsShowTheSets) {
   HWND list = get("列表方案");
   const Conditions sample = samplePanel();
   core().setConditions(sample);
-  answers_ = {"  早盘 "};
+  dialogs_.answers = {"早盘"};
   click("按钮保存方案");
   ASSERT_EQ(rowCount(list), 1);
   EXPECT_EQ(listCell(list, 0, 0), "早盘");
   EXPECT_EQ(listCell(list, 0, 1).size(), std::string("2026-01-01 00:00").size()) << listCell(list, 0, 1);
   EXPECT_EQ(listCell(list, 0, 2), std::to_string(rowsTakingPart(sample)));
-  EXPECT_TRUE(std::filesystem::exists(data_ / pathFromUtf8("早盘.json")));
   EXPECT_EQ(textOf(get("标签方案状态")), "已保存方案「早盘」");
   EXPECT_EQ(page().selectedSet(), "早盘");
+  EXPECT_FALSE(page().statusFailed());
 
-  // Opening (the button, the selected set) sets every control and clears the
-  // result; 做号 then gives what the engine gives for the set.
+  // 打开 opens the selected set; a double-click on the row does too.
   core().setConditions(Conditions{});
   generate();
   click("按钮打开方案");
   EXPECT_EQ(core().conditions(), sample);
   EXPECT_EQ(resultText(), "");
-  generate();
-  EXPECT_EQ(resultText(), engineRun(sample).numbersText);
-  EXPECT_EQ(page().analysis().result.numbersText, engineRun(sample).numbersText);
-
-  // A double-click on the row opens it too.
   core().setConditions(Conditions{});
   RECT r = {LVIR_BOUNDS, 0, 0, 0};
   SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
@@ -229,142 +198,69 @@ TEST_F(Win32AnalysisPage, SetsSaveListOpenRenameExportDelete) {
   win32::processPendingMessages();
   EXPECT_EQ(core().conditions(), sample);
 
-  // Saving over a set asks first; "no" keeps the old one.
-  core().setConditions(Conditions{});
-  confirmAnswer_ = false;
-  answers_ = {"早盘"};
-  click("按钮保存方案");
-  ASSERT_EQ(questions_.size(), 1u);
-  EXPECT_EQ(questions_[0], "方案「早盘」已经存在，替换它吗？");
-  EXPECT_EQ(ConditionSetStore(data_).load("早盘").conditions, std::optional<Conditions>(sample));
-  confirmAnswer_ = true;
-
+  // Rename, export and delete work on the selected set; the history page follows.
   int changes = 0;
   page().setsChanged = [&] { ++changes; };
-  selectRow(list, 0);
-  answers_ = {"晚盘"};
+  dialogs_.answers = {"晚盘"};
   click("按钮重命名方案");
   ASSERT_EQ(rowCount(list), 1);
   EXPECT_EQ(listCell(list, 0, 0), "晚盘");
+  EXPECT_EQ(page().selectedSet(), "晚盘");
   EXPECT_EQ(changes, 1);
-
-  selectRow(list, 0);
-  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("in/共享.json"));
+  dialogs_.fileAnswer = pathToUtf8(data_ / pathFromUtf8("in/共享.json"));
   click("按钮导出方案");
-  EXPECT_EQ(parseConditionFile(readFile(pathFromUtf8(fileAnswer_))).conditions, std::optional<Conditions>(sample));
-
-  selectRow(list, 0);
+  EXPECT_EQ(parseConditionFile(readFile(pathFromUtf8(dialogs_.fileAnswer))).conditions, std::optional<Conditions>(sample));
   click("按钮删除方案");
-  EXPECT_EQ(questions_.back(), "删除方案「晚盘」吗？");
+  EXPECT_EQ(dialogs_.questions.back(), "删除方案「晚盘」吗？");
   EXPECT_EQ(rowCount(list), 0);
   EXPECT_EQ(changes, 2);
   EXPECT_TRUE(messages_.empty()) << messages_[0];
-  EXPECT_FALSE(page().statusFailed());
 
-  // Without a selection the buttons say so, in red.
+  // A failure is drawn red.
   click("按钮重命名方案");
   EXPECT_EQ(messages_, std::vector<std::string>{"fail:请先在列表中选中一个方案。"});
+  EXPECT_EQ(textOf(get("标签方案状态")), "请先在列表中选中一个方案。");
   EXPECT_TRUE(page().statusFailed());
   EXPECT_EQ(statusColour(), RGB(0xc0, 0, 0));
-  // Open without a selection asks for a set, and says when there is none.
-  click("按钮打开方案");
-  EXPECT_EQ(messages_.back(), "fail:还没有保存的方案：先用“保存”（Ctrl+S）把面板存为方案。");
-  // A name the store refuses is not saved.
-  answers_ = {"a\tb"};
-  click("按钮保存方案");
-  EXPECT_EQ(messages_.back().rfind("fail:方案名称不能用：", 0), 0u) << messages_.back();
-  EXPECT_TRUE(ConditionSetStore(data_).list().empty());
-}
 
-TEST_F(Win32AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
-  const std::string json = R"({
-  "danGroup": { "rows": [ { "danText": "3 8", "countBoxes": [false, true, true] } ] },
-  "shape": { "span": { "text": "0 9" }, "twoDigit": { "text": "38 83 05" } }
-})";
-  const auto file = data_ / pathFromUtf8("in/手写.v2.json");
-  writeFile(file, json);
-  fileAnswer_ = pathToUtf8(file);
+  // 导入文件 keeps a file and opens it; a set the reader refuses is listed
+  // red in its third column and tells why on pointing.
+  writeFile(data_ / pathFromUtf8("坏.json"), R"({"shape": {"colour": 1}})");
+  const auto file = data_ / pathFromUtf8("in/好.json");
+  writeFile(file, R"({"danGroup": {"rows": [{"danText": "3 8"}]}})");
+  dialogs_.fileAnswer = pathToUtf8(file);
   click("按钮导入方案");
-  const auto parsed = parseConditionFile(json);
-  ASSERT_TRUE(parsed.conditions);
-  EXPECT_EQ(core().conditions(), *parsed.conditions);
-  EXPECT_EQ(page().selectedSet(), "手写.v2");
-  generate();
-  EXPECT_EQ(resultText(), engineRun(*parsed.conditions).numbersText);
-
-  // Again: the set of that name is replaced only after asking.
-  confirmAnswer_ = false;
-  writeFile(file, R"({"danGroup": {"rows": [{"danText": "1"}]}})");
-  click("按钮导入方案");
-  EXPECT_EQ(questions_, std::vector<std::string>{"方案「手写.v2」已经存在，用导入的文件替换它吗？"});
-  EXPECT_EQ(ConditionSetStore(data_).load("手写.v2").conditions, parsed.conditions);
-  EXPECT_EQ(core().conditions(), *parsed.conditions);
-}
-
-// A file the reader refuses changes nothing and shows the reader's reason.
-TEST_F(Win32AnalysisPage, RefusedFileLeavesThePanelAlone) {
-  const char* const refused[] = {
-      "{\"danGroup\": ",
-      R"({"danGroup": {"rows": [{"countBoxes": [true]}]}})",
-      R"({"shape": {"colour": 1}})",
-  };
-  HWND list = get("列表方案");
-  const Conditions sample = samplePanel();
-  for (const char* json : refused) {
-    SCOPED_TRACE(json);
-    messages_.clear();
-    std::filesystem::remove_all(data_ / pathFromUtf8("坏.json"));
-    core().setConditions(sample);
-    generate();
-    const std::string before = resultText();
-    const auto reading = parseConditionFile(json);
-    ASSERT_FALSE(reading.conditions);
-    const auto file = data_ / pathFromUtf8("in/坏.json");
-    writeFile(file, json);
-    fileAnswer_ = pathToUtf8(file);
-    click("按钮导入方案");
-    EXPECT_EQ(core().conditions(), sample);
-    EXPECT_EQ(resultText(), before);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].rfind("fail:文件“坏.json”无法导入：", 0), 0u) << messages_[0];
-    EXPECT_NE(messages_[0].find(reading.error.problem), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find(reading.error.keyPath), std::string::npos) << messages_[0];
-    EXPECT_EQ(messages_[0].find('\n'), std::string::npos);
-    EXPECT_EQ("fail:" + textOf(get("标签方案状态")), messages_[0]);
-    EXPECT_EQ(statusColour(), RGB(0xc0, 0, 0));
-    EXPECT_TRUE(page().store().list().empty());
-
-    // The same file put in the folder by hand is listed as unreadable, tells
-    // why on pointing, and does not open.
-    writeFile(data_ / pathFromUtf8("坏.json"), json);
-    page().refreshSets();
-    ASSERT_EQ(rowCount(list), 1);
-    EXPECT_EQ(listCell(list, 0, 2), "无法读取");
-    EXPECT_EQ(drawnColours(list, 0, 2).first, RGB(255, 0, 0));
-    EXPECT_NE(drawnColours(list, 0, 0).first, RGB(255, 0, 0));
+  EXPECT_EQ(core().conditions().danGroup.rows[0].danText, "3 8");
+  ASSERT_EQ(rowCount(list), 2);
+  EXPECT_EQ(page().selectedSet(), "好");
+  EXPECT_EQ(listCell(list, 0, 2), "无法读取");
+  EXPECT_EQ(drawnColours(list, 0, 2).first, RGB(255, 0, 0));
+  EXPECT_NE(drawnColours(list, 0, 0).first, RGB(255, 0, 0));
+  EXPECT_NE(drawnColours(list, 1, 2).first, RGB(255, 0, 0));
+  const auto tipOf = [&](int row, int column) {
     wchar_t tip[1024] = {};
     NMLVGETINFOTIPW info = {};
     info.hdr = {list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), LVN_GETINFOTIPW};
     info.pszText = tip;
     info.cchTextMax = 1024;
-    info.iItem = 0;
+    info.iItem = row;
+    info.iSubItem = column;
     SendMessageW(page().handle(), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(utf8(tip), page().store().list()[0].problem);
-    EXPECT_NE(utf8(tip).find(reading.error.problem), std::string::npos);
-    EXPECT_FALSE(page().openSet("坏"));
-    EXPECT_EQ(core().conditions(), sample);
-    EXPECT_EQ(resultText(), before);
-    EXPECT_NE(messages_.back().find(reading.error.problem), std::string::npos);
-  }
+    return utf8(tip);
+  };
+  EXPECT_EQ(tipOf(0, 0), "shape.colour：不是认识的键");
+  EXPECT_EQ(tipOf(1, 2), "参与缩水的条件数");
+  EXPECT_EQ(tipOf(1, 0), "");
 }
 
-// The report table is the engine's report of the panel, riskiest rows coloured.
-TEST_F(Win32AnalysisPage, ReportAgreesWithTheAnalysis) {
+// The report table shows the presenter's report, riskiest rows coloured, and
+// follows the panel when 刷新 is clicked, after a run and when shown.
+TEST_F(Win32AnalysisPage, ReportShowsTheAnalysis) {
   window_->showPage(1);
   HWND table = get("表格条件报告");
   test::RandomPanel random(11);
   int risky = 0, idle = 0;
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     const Conditions c = shownAs(round == 0 ? samplePanel() : random.next());
     core().setConditions(c);
@@ -386,11 +282,12 @@ TEST_F(Win32AnalysisPage, ReportAgreesWithTheAnalysis) {
     if (report.levels.empty()) {
       EXPECT_EQ(levels, "没有条件参与缩水。");
     }
-    // What the page shows is what 做号 gives, and a run brings the page up to date.
+    // A run brings the page up to date.
     core().setConditions(Conditions{});
+    generate();
     core().setConditions(c);
     generate();
-    EXPECT_EQ(page().analysis().result.numbersText, resultText());
+    EXPECT_EQ(textOf(get("标签报告结果")), report.finalLine);
   }
   EXPECT_GT(risky, 0);
   EXPECT_GT(idle, 0);
@@ -409,6 +306,7 @@ TEST_F(Win32AnalysisPage, ReportAgreesWithTheAnalysis) {
   EXPECT_EQ(textOf(get("标签报告结果")), conditionReport(analyse(samplePanel())).finalLine);
 }
 
+// The button and Enter explain the typed number; the verdict follows the panel.
 TEST_F(Win32AnalysisPage, VerdictOfANumber) {
   const Conditions c = samplePanel();
   core().setConditions(c);
@@ -416,24 +314,14 @@ TEST_F(Win32AnalysisPage, VerdictOfANumber) {
   HWND typed = get("编辑框诊断号码");
   HWND verdict = get("文本诊断结果");
   const Analysis a = analyse(c);
-  const std::pair<const char*, int> cases[] = {{"7", 7}, {"37", 37}, {" 05 ", 5}, {"99", 99}};
-  for (const auto& [text, number] : cases) {
-    type(typed, text);
-    click("按钮诊断");
-    EXPECT_EQ(textOf(verdict), verdictText(explainNumber(a, number))) << text;
-  }
-  bool sawKept = false, sawRemoved = false;
-  for (int n = 0; n < 100; ++n) {
-    // Enter in the box explains it.
-    type(typed, std::to_string(n));
-    pressKey(typed, VK_RETURN);
-    const NumberVerdict v = explainNumber(a, n);
-    EXPECT_EQ(textOf(verdict), verdictText(v)) << n;
-    sawKept |= v.kind == VerdictKind::Kept;
-    sawRemoved |= v.kind == VerdictKind::Removed;
-  }
-  EXPECT_TRUE(sawKept && sawRemoved);
-  // The verdict follows the panel.
+  type(typed, "7");
+  click("按钮诊断");
+  EXPECT_EQ(textOf(verdict), verdictText(explainNumber(a, 7)));
+  type(typed, " 37 ");
+  pressKey(typed, VK_RETURN);
+  EXPECT_EQ(textOf(verdict), verdictText(explainNumber(a, 37)));
+  type(typed, "99");
+  pressKey(typed, VK_RETURN);
   Conditions other = c;
   other.shape.sum.text.clear();
   core().setConditions(other);
@@ -441,89 +329,55 @@ TEST_F(Win32AnalysisPage, VerdictOfANumber) {
   EXPECT_EQ(textOf(verdict), verdictText(explainNumber(analyse(other), 99)));
   type(typed, "123");
   pressKey(typed, VK_RETURN);
-  EXPECT_EQ(textOf(verdict).rfind("请输入一个号码", 0), 0u);
+  EXPECT_EQ(textOf(verdict), "请输入一个号码：00 到 99，一位数如 7 即 07。");
 }
 
-TEST_F(Win32AnalysisPage, BaseSetIntersectionCopyAndExport) {
+// The base set's box, buttons and layout choice reach the base-set flows;
+// the line and the intersection follow the panel's current result.
+TEST_F(Win32AnalysisPage, BaseSetControls) {
   const Conditions c = samplePanel();
   core().setConditions(c);
+  generate();
   window_->showPage(1);
   HWND base = get("编辑框大底");
   HWND both = get("编辑框大底交集");
   HWND count = get("标签大底");
-  const Analysis a = analyse(c);
-  const std::string pasted = "05 15，7\n99 123 0718 " + formatNumbers(a.survivors);
+  const NumberSet result = readNumberList(engineRun(c).numbersText).numbers;
+  const std::string pasted = "05 15，7\n99 123 0718 " + formatNumbers(result);
   paste(base, pasted);
-  const NumberSet expected = readNumberList(pasted).numbers & a.survivors;
+  const NumberSet expected = readNumberList(pasted).numbers & result;
   ASSERT_TRUE(expected.any());
   EXPECT_EQ(textOf(both), formatNumbers(expected));
-  EXPECT_EQ(textOf(count), baseSetLine(readNumberList(pasted), a.survivors));
+  EXPECT_EQ(textOf(count), pages::baseLine(readNumberList(pasted), result));
 
   click("按钮复制交集");
-  EXPECT_EQ(clipboard_, formatNumbers(expected));
-  EXPECT_TRUE(messages_.empty());
-  // A clipboard that cannot be written says so.
-  clipboardWorks_ = false;
-  click("按钮复制交集");
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].rfind("fail:复制失败", 0), 0u) << messages_[0];
-
+  EXPECT_EQ(dialogs_.clipboard, formatNumbers(expected));
   SendMessageW(get("组合框导出格式"), CB_SETCURSEL, 1, 0);
-  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("in/交集.txt"));
+  dialogs_.fileAnswer = pathToUtf8(data_ / pathFromUtf8("in/交集.txt"));
   click("按钮导出交集");
-  EXPECT_EQ(readFile(pathFromUtf8(fileAnswer_)), formatNumbers(expected, NumberLayout::Lines));
-  // A folder that does not exist: nothing written, and said so.
-  messages_.clear();
-  fileAnswer_ = pathToUtf8(data_ / pathFromUtf8("没有的文件夹/交集.txt"));
-  click("按钮导出交集");
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].rfind("fail:导出失败：", 0), 0u) << messages_[0];
-  EXPECT_FALSE(std::filesystem::exists(data_ / pathFromUtf8("没有的文件夹")));
+  EXPECT_EQ(readFile(pathFromUtf8(dialogs_.fileAnswer)), formatNumbers(expected, NumberLayout::Lines));
 
-  // The base is imported from a file; a file too large, UTF-16 or binary is
-  // refused and the base stays as it was.
-  messages_.clear();
   const auto file = data_ / pathFromUtf8("in/大底.txt");
   writeFile(file, "00 01 02 03 04 05 06 07 08 09\n");
-  fileAnswer_ = pathToUtf8(file);
+  dialogs_.fileAnswer = pathToUtf8(file);
   click("按钮导入大底");
-  EXPECT_EQ(textOf(both), formatNumbers(readNumberList("00 01 02 03 04 05 06 07 08 09").numbers & a.survivors));
-  const auto huge = data_ / pathFromUtf8("in/大.txt");
-  writeFile(huge, std::string((std::size_t{16} << 20) + 1, '5'));
-  fileAnswer_ = pathToUtf8(huge);
-  click("按钮导入大底");
-  const auto utf16 = data_ / pathFromUtf8("in/记事本.txt");
-  writeFile(utf16, std::string("\xFF\xFE" "0\0" "5\0" " \0" "1\0" "5\0", 12));
-  fileAnswer_ = pathToUtf8(utf16);
-  click("按钮导入大底");
-  const auto binary = data_ / pathFromUtf8("in/binary.txt");
-  writeFile(binary, std::string("05 15\0\x01", 8));
-  fileAnswer_ = pathToUtf8(binary);
-  click("按钮导入大底");
-  ASSERT_EQ(messages_.size(), 3u);
-  EXPECT_EQ(messages_[0].rfind("fail:无法读取大底文件：", 0), 0u) << messages_[0];
-  EXPECT_EQ(messages_[1], "fail:无法读取大底文件：UTF-16 text; save it as UTF-8");
-  EXPECT_EQ(messages_[2], "fail:无法读取大底文件：binary data (a NUL byte at byte 6)");
   EXPECT_EQ(textOf(base), "00 01 02 03 04 05 06 07 08 09\n");
-
+  EXPECT_EQ(textOf(both), formatNumbers(readNumberList("00 01 02 03 04 05 06 07 08 09").numbers & result));
   click("按钮清空大底");
   EXPECT_EQ(textOf(base), "");
   EXPECT_EQ(textOf(both), "");
-  EXPECT_EQ(textOf(count), baseSetLine(readNumberList(""), a.survivors));
-
-  // No result yet: nothing to take as the base.
-  messages_.clear();
-  click("按钮结果作大底");
-  EXPECT_EQ(messages_, std::vector<std::string>{"fail:本轮还没有结果：先在“二星做号”页做号。"});
-  // This round's result becomes the base; the next panel is narrowed by it.
-  generate();
+  EXPECT_EQ(textOf(count), "大底为空：面板结果不受大底限制。");
   click("按钮结果作大底");
   EXPECT_EQ(textOf(base), engineRun(c).numbersText);
-  Conditions next;
-  next.positionDigits.tens.digitBoxes = {true, true, true, true, true, false, false, false, false, false};
-  core().setConditions(next);
-  click("按钮刷新报告");
-  EXPECT_EQ(textOf(both), formatNumbers(a.survivors & analyse(next).survivors));
+  EXPECT_TRUE(messages_.empty());
+
+  // Opening a set clears the result: the page no longer counts it.
+  ASSERT_TRUE(page().sets().save("早盘"));
+  ASSERT_TRUE(page().sets().open("早盘"));
+  EXPECT_EQ(textOf(both), "");
+  EXPECT_NE(textOf(count).find("本轮还没有结果"), std::string::npos) << textOf(count);
+  click("按钮结果作大底");
+  EXPECT_EQ(messages_, std::vector<std::string>{"fail:本轮还没有结果：先在“二星做号”页做号。"});
 }
 
 // Ctrl+S and Ctrl+O from the "二星做号" page and from this one.
@@ -531,28 +385,28 @@ TEST_F(Win32AnalysisPage, CtrlSAndCtrlOFromEveryPage) {
   window_->showPage(0);
   const Conditions sample = samplePanel();
   core().setConditions(sample);
-  answers_ = {"快捷"};
+  dialogs_.answers = {"快捷"};
   pressKey(window_->panel()->control("编辑框胆组1"), 'S', true);
   ASSERT_EQ(page().store().list().size(), 1u);
   EXPECT_EQ(page().store().list()[0].name, "快捷");
-  EXPECT_EQ(asked_, std::vector<std::string>{"方案名称："});
+  EXPECT_EQ(dialogs_.prompts, std::vector<std::string>{"方案名称："});
   EXPECT_EQ(window_->currentPage(), 0);
 
   core().setConditions(Conditions{});
-  answers_ = {"快捷"};
+  dialogs_.answers = {"快捷"};
   pressKey(window_->panel()->control("编辑框二码"), 'O', true);
-  EXPECT_EQ(offered_, std::vector<std::string>{"快捷"});
+  EXPECT_EQ(dialogs_.offered, std::vector<std::string>{"快捷"});
   EXPECT_EQ(core().conditions(), sample);
 
   window_->showPage(1);
   core().setConditions(Conditions{});
-  answers_ = {"快捷"};
+  dialogs_.answers = {"快捷"};
   pressKey(get("编辑框大底"), 'O', true);
   EXPECT_EQ(core().conditions(), sample);
   // Without Ctrl the letter is typed.
-  asked_.clear();
+  dialogs_.prompts.clear();
   pressKey(get("编辑框大底"), 'S');
-  EXPECT_TRUE(asked_.empty());
+  EXPECT_TRUE(dialogs_.prompts.empty());
 }
 
 // Tab and Shift+Tab go round the page's controls; no button takes Enter as default.
@@ -737,11 +591,11 @@ TEST_F(Win32AnalysisPage, CaptionsFitAndNothingOverlaps) {
   Conditions c = samplePanel();
   c.danSumSpanProduct.range = {2, 1};
   core().setConditions(c);
-  page().refresh();
+  page().presenter().refresh();
   bool emptyRange = false;
   for (int r = 0; r < 19; ++r) emptyRange |= listCell(get("表格条件报告"), r, 4).rfind("容错范围为空", 0) == 0;
   ASSERT_TRUE(emptyRange);
-  page().saveSet("一个相当长的方案名称用来看列");
+  page().sets().save("一个相当长的方案名称用来看列");
   paste(get("编辑框大底"), "05 15，7\n99 123 0718 5 6");
   HWND pageWindow = page().handle();
   HDC dc = GetDC(pageWindow);

@@ -25,6 +25,7 @@
 #include "twostar/win32/text.h"
 #include "twostar/win32/history_page.h"
 
+#include "scripted_dialogs.h"
 #include "win32_test_helpers.h"
 
 #include "page_fixtures.h"
@@ -77,9 +78,9 @@ class Win32HistoryPage : public testing::Test {
     panel_ = std::make_unique<win32::PanelWindow>(engine_);
     host_ = CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 930,
                             620, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    dialogs_.message = [this](const std::string& text, bool ok) { messages_.push_back((ok ? "ok:" : "fail:") + text); };
-    dialogs_.openFile = [this](const std::string&, const std::string&) { return next(openAnswers_); };
-    dialogs_.saveFile = [this](const std::string&, const std::string&, const std::string&) { return next(saveAnswers_); };
+    dialogs_.onMessage = [this](const std::string& text, bool ok) { messages_.push_back((ok ? "ok:" : "fail:") + text); };
+    dialogs_.onOpenFile = [this](const std::string&, const pages::FileFilter&) { return next(openAnswers_); };
+    dialogs_.onSaveFile = [this](const std::string&, const std::string&, const pages::FileFilter&) { return next(saveAnswers_); };
     makePage();
     ShowWindow(host_, SW_SHOW);
     win32::processPendingMessages();
@@ -218,7 +219,7 @@ class Win32HistoryPage : public testing::Test {
   std::unique_ptr<ConditionSetStore> sets_;
   std::unique_ptr<win32::PanelWindow> panel_;
   HWND host_ = nullptr;
-  win32::PageDialogs dialogs_;
+  test::FunctionDialogs dialogs_;
   std::unique_ptr<win32::HistoryPage> page_;
   std::vector<bool> finished_;
   std::vector<std::string> messages_, openAnswers_, saveAnswers_;

@@ -3,58 +3,21 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
-#include "twostar/report.h"
-#include "twostar/rows.h"
-#include "twostar/storage.h"
+#include "twostar/pages/analysis_texts.h"
 #include "twostar/win32/text.h"
 
 namespace twostar::win32 {
 
 namespace {
 
-constexpr std::uintmax_t kMaxBaseFileBytes = std::uintmax_t{16} << 20;
+namespace a = pages::analysis;
+
 constexpr COLORREF kRiskyColour = RGB(255, 205, 205);
 constexpr COLORREF kIdleColour = RGB(128, 128, 128);
 constexpr COLORREF kFailureColour = RGB(0xc0, 0, 0);
-constexpr char kNoSelection[] = "请先在列表中选中一个方案。";
 
-// Leading and trailing blanks (ASCII white space and the ideographic space) removed.
-std::string trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  const auto blankAt = [&](std::size_t at, bool back) -> std::size_t {
-    if (back) {
-      if (at >= 1 && std::string_view(" \t\r\n\v\f").find(text[at - 1]) != std::string_view::npos) return 1;
-      if (at >= 3 && text.compare(at - 3, 3, "\xE3\x80\x80") == 0) return 3;
-    } else {
-      if (at < text.size() && std::string_view(" \t\r\n\v\f").find(text[at]) != std::string_view::npos) return 1;
-      if (text.compare(at, 3, "\xE3\x80\x80") == 0) return 3;
-    }
-    return 0;
-  };
-  while (begin < end) {
-    const std::size_t n = blankAt(begin, false);
-    if (!n) break;
-    begin += n;
-  }
-  while (end > begin) {
-    const std::size_t n = blankAt(end, true);
-    if (!n) break;
-    end -= n;
-  }
-  return text.substr(begin, end - begin);
-}
-
-// "yyyy-MM-dd HH:mm" in local time.
-std::string localTimeText(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm tm = {};
-  if (localtime_s(&tm, &t) != 0) return {};
-  char text[32];
-  return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm) ? std::string(text) : std::string();
-}
+std::string text(std::string_view s) { return std::string(s); }
 
 // Every column of a report list as wide as its title and its cells; column
 // `stretch` also takes what is left of the list's width.
@@ -108,12 +71,10 @@ constexpr DWORD kTextStyle = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSC
 }  // namespace
 
 AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, const std::filesystem::path& setsFolder,
-                           PageDialogs& dialogs)
-    : Page(parent, area, "页面方案与分析"),
-      panel_(panel),
-      dialogs_(dialogs),
-      store_(std::make_unique<ConditionSetStore>(setsFolder)),
-      analysis_(std::make_unique<Analysis>(analyse(Conditions{}))) {
+                           pages::Dialogs& dialogs)
+    : Page(parent, area, a::kPageName.data()),
+      sets_(*this, dialogs, panel.core(), setsFolder),
+      presenter_(*this, dialogs, panel.core()) {
   LOGFONTW font = {};
   GetObjectW(panelFont(), sizeof font, &font);
   font.lfWeight = FW_BOLD;
@@ -124,9 +85,12 @@ AnalysisPage::AnalysisPage(HWND parent, const RECT& area, PanelWindow& panel, co
   buildVerdict();
   buildReport();
   buildBase();
-  refreshSets();
-  showReport();
-  showBase();
+  sets_.opened = [this] { presenter_.refresh(); };
+  sets_.setsChanged = [this] {
+    if (setsChanged) setsChanged();
+  };
+  sets_.refresh();
+  presenter_.refresh();
 }
 
 AnalysisPage::~AnalysisPage() {
@@ -134,29 +98,22 @@ AnalysisPage::~AnalysisPage() {
   if (whiteBrush_) DeleteObject(whiteBrush_);
 }
 
-void AnalysisPage::shown() { refresh(); }
+void AnalysisPage::shown() { presenter_.refresh(); }
 
 void AnalysisPage::runFinished() {
-  if (isShown()) refresh();
-}
-
-void AnalysisPage::refresh() {
-  *analysis_ = analyse(panel_.core().conditions());
-  showReport();
-  if (explained_) setTextOf(verdict_, verdictText(explainNumber(*analysis_, *explained_)));
-  showBase();
+  if (isShown()) presenter_.refresh();
 }
 
 LRESULT AnalysisPage::message(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CTLCOLORSTATIC) {
     HWND child = reinterpret_cast<HWND>(lParam);
     HDC dc = reinterpret_cast<HDC>(wParam);
-    if (child == status_) {
+    if (child == c_.status) {
       const LRESULT brush = DefWindowProcW(handle(), message, wParam, lParam);
       SetTextColor(dc, statusFailed_ ? kFailureColour : GetSysColor(COLOR_WINDOWTEXT));
       return brush;
     }
-    if (child == verdict_ || child == levels_ || child == intersection_) {
+    if (child == c_.verdict || child == c_.levels || child == c_.intersection) {
       // Read-only boxes keep the white of a text box.
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       SetBkColor(dc, RGB(255, 255, 255));
@@ -169,27 +126,29 @@ LRESULT AnalysisPage::message(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- Condition sets ----------------------------------------------------------
 
 void AnalysisPage::buildSets() {
-  addGroup("框方案", "方案", 4, 4, 276, 270);
-  sets_ = add("列表方案", WC_LISTVIEWW, "", kListStyle, 12, 22, 260, 150, WS_EX_CLIENTEDGE);
-  SendMessageW(sets_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  addListColumn(sets_, 0, "名称", 100);
-  addListColumn(sets_, 1, "保存时间", 100);
-  addListColumn(sets_, 2, "条件", 50);
-  HWND save = addButton("按钮保存方案", "保存", 12, 178, 84, 24);
-  HWND open = addButton("按钮打开方案", "打开", 100, 178, 84, 24);
-  HWND rename = addButton("按钮重命名方案", "重命名", 188, 178, 84, 24);
-  HWND remove = addButton("按钮删除方案", "删除", 12, 206, 84, 24);
-  HWND import = addButton("按钮导入方案", "导入文件", 100, 206, 84, 24);
-  HWND exportButton = addButton("按钮导出方案", "导出文件", 188, 206, 84, 24);
-  addToolTip(save, "把面板存为方案（Ctrl+S）");
-  addToolTip(open, "把选中的方案填入面板（Ctrl+O）");
-  status_ = add("标签方案状态", WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 12, 236, 260, 32);
+  const auto button = [this](const pages::ControlText& t, int x, int y) {
+    HWND b = addButton(t.name.data(), text(t.caption), x, y, 84, 24);
+    if (!t.toolTip.empty()) addToolTip(b, text(t.toolTip));
+    return b;
+  };
+  addGroup(a::kSetsGroup.name.data(), text(a::kSetsGroup.caption), 4, 4, 276, 270);
+  c_.setList = add(a::kSetsList.name.data(), WC_LISTVIEWW, "", kListStyle, 12, 22, 260, 150, WS_EX_CLIENTEDGE);
+  SendMessageW(c_.setList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  for (std::size_t i = 0; i < a::kSetsColumns.size(); ++i)
+    addListColumn(c_.setList, static_cast<int>(i), text(a::kSetsColumns[i]), i == 2 ? 50 : 100);
+  HWND save = button(a::kSaveSet, 12, 178);
+  HWND open = button(a::kOpenSet, 100, 178);
+  HWND rename = button(a::kRenameSet, 188, 178);
+  HWND remove = button(a::kRemoveSet, 12, 206);
+  HWND import = button(a::kImportSet, 100, 206);
+  HWND exportButton = button(a::kExportSet, 188, 206);
+  c_.status = add(a::kSetsStatus.name.data(), WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 12, 236, 260, 32);
 
-  onNotify(sets_, [this](const NMHDR& h) -> LRESULT {
+  onNotify(c_.setList, [this](const NMHDR& h) -> LRESULT {
     if (h.code == NM_DBLCLK) {
       const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(h);
       if (activate.iItem >= 0 && static_cast<std::size_t>(activate.iItem) < setRows_.size())
-        openSet(setRows_[static_cast<std::size_t>(activate.iItem)].name);
+        sets_.open(setRows_[static_cast<std::size_t>(activate.iItem)].name);
       return 0;
     }
     if (h.code == LVN_GETINFOTIPW) {
@@ -197,50 +156,26 @@ void AnalysisPage::buildSets() {
       auto& tip = const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(h));
       if (tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= setRows_.size() || !tip.pszText || tip.cchTextMax <= 0)
         return 0;
-      const SetRow& row = setRows_[static_cast<std::size_t>(tip.iItem)];
-      const std::wstring text = wide(row.problem.empty() ? (tip.iSubItem == 2 ? "参与缩水的条件数" : "") : row.problem);
-      if (!text.empty()) lstrcpynW(tip.pszText, text.c_str(), tip.cchTextMax);
+      const pages::SetRow& row = setRows_[static_cast<std::size_t>(tip.iItem)];
+      const std::wstring tipText =
+          wide(row.problem.empty() ? (tip.iSubItem == 2 ? text(a::kConditionsTip) : std::string()) : row.problem);
+      if (!tipText.empty()) lstrcpynW(tip.pszText, tipText.c_str(), tip.cchTextMax);
       return 0;
     }
     if (h.code == NM_CUSTOMDRAW) return drawSetRow(h);
     return 0;
   });
-  onCommand(save, [this](WORD code) {
-    if (code == BN_CLICKED) saveAsked();
-  });
-  onCommand(open, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string name = selectedSet();
-    if (name.empty()) {
-      openAsked();
-    } else {
-      openSet(name);
-    }
-  });
-  onCommand(rename, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string name = selectedSet();
-    if (name.empty()) return fail(kNoSelection);
-    if (auto to = dialogs_.askText("新名称：", name)) renameSet(name, *to);
-  });
-  onCommand(remove, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string name = selectedSet();
-    if (name.empty()) return fail(kNoSelection);
-    if (dialogs_.confirm("删除方案「" + name + "」吗？")) removeSet(name);
-  });
-  onCommand(import, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string file = dialogs_.openFile("导入条件文件", "条件文件 (*.json)|*.json|所有文件 (*.*)|*.*");
-    if (!file.empty()) importSet(pathFromUtf8(file));
-  });
-  onCommand(exportButton, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string name = selectedSet();
-    if (name.empty()) return fail(kNoSelection);
-    const std::string file = dialogs_.saveFile("导出条件文件", name + ".json", "条件文件 (*.json)|*.json");
-    if (!file.empty()) exportSet(name, pathFromUtf8(file));
-  });
+  const auto click = [this](HWND b, void (pages::SetsPresenter::*flow)()) {
+    onCommand(b, [this, flow](WORD code) {
+      if (code == BN_CLICKED) (sets_.*flow)();
+    });
+  };
+  click(save, &pages::SetsPresenter::saveAsked);
+  click(open, &pages::SetsPresenter::openClicked);
+  click(rename, &pages::SetsPresenter::renameClicked);
+  click(remove, &pages::SetsPresenter::removeClicked);
+  click(import, &pages::SetsPresenter::importClicked);
+  click(exportButton, &pages::SetsPresenter::exportClicked);
 }
 
 LRESULT AnalysisPage::drawSetRow(const NMHDR& header) {
@@ -258,185 +193,56 @@ LRESULT AnalysisPage::drawSetRow(const NMHDR& header) {
   }
 }
 
-void AnalysisPage::refreshSets() {
-  const std::string selected = selectedSet();
-  SendMessageW(sets_, LVM_DELETEALLITEMS, 0, 0);
-  setRows_.clear();
-  for (const auto& e : store_->list()) {
-    const int row = static_cast<int>(setRows_.size());
-    setRows_.push_back({e.name, e.problem});
-    setListCell(sets_, row, 0, e.name);
-    setListCell(sets_, row, 1, localTimeText(e.saved));
-    setListCell(sets_, row, 2, e.problem.empty() ? std::to_string(e.rowsTakingPart) : "无法读取");
+void AnalysisPage::showSets(const std::vector<pages::SetRow>& rows, const std::string& selected) {
+  SendMessageW(c_.setList, LVM_DELETEALLITEMS, 0, 0);
+  setRows_ = rows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i);
+    setListCell(c_.setList, row, 0, rows[i].name);
+    setListCell(c_.setList, row, 1, rows[i].saved);
+    setListCell(c_.setList, row, 2, rows[i].conditions);
   }
-  fitColumns(sets_, 0);
-  if (!selected.empty()) select(selected);
-}
-
-void AnalysisPage::select(const std::string& name) {
-  for (std::size_t i = 0; i < setRows_.size(); ++i) {
-    if (setRows_[i].name != name) continue;
+  fitColumns(c_.setList, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (selected.empty() || rows[i].name != selected) continue;
     LVITEMW item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(sets_, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(sets_, LVM_ENSUREVISIBLE, i, FALSE);
+    SendMessageW(c_.setList, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(c_.setList, LVM_ENSUREVISIBLE, i, FALSE);
   }
 }
 
-std::string AnalysisPage::selectedSet() const {
-  const auto at = SendMessageW(sets_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+std::string AnalysisPage::selectedSet() {
+  const auto at = SendMessageW(c_.setList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
   return at >= 0 && static_cast<std::size_t>(at) < setRows_.size() ? setRows_[static_cast<std::size_t>(at)].name
                                                                      : std::string();
 }
 
-void AnalysisPage::fail(const std::string& text) {
-  statusFailed_ = true;
-  setTextOf(status_, text);
-  InvalidateRect(status_, nullptr, TRUE);
-  dialogs_.message(text, false);
-}
-
-void AnalysisPage::status(const std::string& text) {
-  statusFailed_ = false;
-  setTextOf(status_, text);
-  InvalidateRect(status_, nullptr, TRUE);
-}
-
-void AnalysisPage::saveAsked() {
-  const std::string selected = selectedSet();
-  if (auto name = dialogs_.askText("方案名称：", selected.empty() ? std::string("方案1") : selected))
-    saveSet(trimmed(*name));
-}
-
-void AnalysisPage::openAsked() {
-  std::vector<std::string> names;
-  for (const auto& e : store_->list()) names.push_back(e.name);
-  if (names.empty()) return fail("还没有保存的方案：先用“保存”（Ctrl+S）把面板存为方案。");
-  if (auto name = dialogs_.askItem("打开方案：", names)) openSet(*name);
-}
-
-bool AnalysisPage::saveSet(const std::string& name) {
-  if (auto problem = ConditionSetStore::nameProblem(name)) {
-    fail("方案名称不能用：" + *problem);
-    return false;
-  }
-  bool replace = false;
-  for (const auto& e : store_->list()) {
-    if (e.name == name) {
-      if (!dialogs_.confirm("方案「" + name + "」已经存在，替换它吗？")) return false;
-      replace = true;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(store_->folder(), ec);
-  const Outcome done = store_->save(name, panel_.core().conditions(), replace);
-  if (!done.ok()) {
-    fail("保存失败：" + done.error);
-    return false;
-  }
-  refreshSets();
-  select(name);
-  status("已保存方案「" + name + "」");
-  if (setsChanged) setsChanged();
-  return true;
-}
-
-bool AnalysisPage::openSet(const std::string& name) {
-  LoadedConditions loaded = store_->load(name);
-  if (!loaded.conditions) {
-    fail("方案「" + name + "」无法打开：" + loaded.error);
-    return false;
-  }
-  // The boxes get the texts exactly as written, so 做号 gives what the command
-  // line gives for the same file (full-width digits included, which only separate).
-  panel_.core().setConditions(*loaded.conditions);
-  status("已打开方案「" + name + "」");
-  refresh();
-  return true;
-}
-
-bool AnalysisPage::renameSet(const std::string& from, const std::string& to) {
-  const std::string target = trimmed(to);
-  const Outcome done = store_->rename(from, target);
-  if (!done.ok()) {
-    fail("重命名失败：" + done.error);
-    return false;
-  }
-  refreshSets();
-  status("方案「" + from + "」改名为「" + target + "」");
-  if (setsChanged) setsChanged();
-  return true;
-}
-
-bool AnalysisPage::removeSet(const std::string& name) {
-  const Outcome done = store_->remove(name);
-  if (!done.ok()) {
-    fail("删除失败：" + done.error);
-    return false;
-  }
-  refreshSets();
-  status("已删除方案「" + name + "」");
-  if (setsChanged) setsChanged();
-  return true;
-}
-
-bool AnalysisPage::importSet(const std::filesystem::path& file) {
-  const std::string name = pathToUtf8(file.stem());
-  // Read first: a refused file is neither kept nor opened.
-  LoadedConditions loaded = loadConditionFile(file);
-  if (!loaded.conditions) {
-    fail("文件“" + pathToUtf8(file.filename()) + "”无法导入：" + loaded.error);
-    return false;
-  }
-  bool replace = false;
-  for (const auto& e : store_->list()) {
-    if (e.name == name) {
-      if (!dialogs_.confirm("方案「" + name + "」已经存在，用导入的文件替换它吗？")) return false;
-      replace = true;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(store_->folder(), ec);
-  const Outcome done = store_->importFile(file, name, replace);
-  if (!done.ok()) {
-    fail("导入失败：" + done.error);
-    return false;
-  }
-  refreshSets();
-  if (setsChanged) setsChanged();
-  select(name);
-  return openSet(name);
-}
-
-bool AnalysisPage::exportSet(const std::string& name, const std::filesystem::path& file) {
-  const Outcome done = store_->exportFile(name, file);
-  if (!done.ok()) {
-    fail("导出失败：" + done.error);
-    return false;
-  }
-  status("方案「" + name + "」已导出到 " + pathToUtf8(std::filesystem::path(file).make_preferred()));
-  return true;
+void AnalysisPage::showStatus(const std::string& line, bool failed) {
+  statusFailed_ = failed;
+  setTextOf(c_.status, line);
+  InvalidateRect(c_.status, nullptr, TRUE);
 }
 
 // ---- The report --------------------------------------------------------------
 
 void AnalysisPage::buildReport() {
-  addGroup("框条件报告", "条件报告", 284, 4, 386, 542);
-  report_ = add("表格条件报告", WC_LISTVIEWW, "", kListStyle, 292, 22, 370, 366, WS_EX_CLIENTEDGE);
-  SendMessageW(report_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  addGroup(a::kReportGroup.name.data(), text(a::kReportGroup.caption), 284, 4, 386, 542);
+  c_.report = add(a::kReportTable.name.data(), WC_LISTVIEWW, "", kListStyle, 292, 22, 370, 366, WS_EX_CLIENTEDGE);
+  SendMessageW(c_.report, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (std::size_t c = 0; c < kReportColumns.size(); ++c) {
-    addListColumn(report_, static_cast<int>(c), std::string(kReportColumns[c]), 60, c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT);
+    addListColumn(c_.report, static_cast<int>(c), text(kReportColumns[c]), 60, c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT);
   }
-  addToolTip(report_, "红色：单独保留号码最少的条件，最容易错杀");
-  levels_ = add("文本级别报告", WC_EDITW, "", kTextStyle | ES_READONLY, 292, 394, 370, 112, WS_EX_CLIENTEDGE);
-  final_ = addLabel("标签报告结果", "", 292, 516, 298, 20);
-  SendMessageW(final_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
-  HWND again = addButton("按钮刷新报告", "刷新", 596, 514, 66, 24);
+  addToolTip(c_.report, text(a::kReportTable.toolTip));
+  c_.levels = add(a::kLevelsText.name.data(), WC_EDITW, "", kTextStyle | ES_READONLY, 292, 394, 370, 112, WS_EX_CLIENTEDGE);
+  c_.finalLine = addLabel(a::kReportFinal.name.data(), "", 292, 516, 298, 20);
+  SendMessageW(c_.finalLine, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+  HWND again = addButton(a::kRefreshReport.name.data(), text(a::kRefreshReport.caption), 596, 514, 66, 24);
   onCommand(again, [this](WORD code) {
-    if (code == BN_CLICKED) refresh();
+    if (code == BN_CLICKED) presenter_.refresh();
   });
-  onNotify(report_, [this](const NMHDR& h) -> LRESULT {
+  onNotify(c_.report, [this](const NMHDR& h) -> LRESULT {
     if (h.code == NM_CUSTOMDRAW) return drawReportRow(h);
     return 0;
   });
@@ -460,145 +266,91 @@ LRESULT AnalysisPage::drawReportRow(const NMHDR& header) {
   }
 }
 
-void AnalysisPage::showReport() {
-  const ConditionReport report = conditionReport(*analysis_);
-  SendMessageW(report_, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(report_, LVM_DELETEALLITEMS, 0, 0);
+void AnalysisPage::showReport(const ConditionReport& report, const std::string& levels) {
+  SendMessageW(c_.report, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(c_.report, LVM_DELETEALLITEMS, 0, 0);
   reportMarks_.clear();
   for (std::size_t r = 0; r < report.rows.size(); ++r) {
     const ReportRow& row = report.rows[r];
-    for (std::size_t c = 0; c < row.cells.size(); ++c) setListCell(report_, static_cast<int>(r), static_cast<int>(c), row.cells[c]);
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+      setListCell(c_.report, static_cast<int>(r), static_cast<int>(c), row.cells[c]);
     reportMarks_.push_back(row.riskiest ? 1 : !row.takesPart ? 2 : 0);
   }
-  fitColumns(report_, static_cast<int>(kReportColumns.size()) - 1);
-  SendMessageW(report_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(report_, nullptr, TRUE);
-
-  std::string lines;
-  for (const ReportLevel& level : report.levels) lines += (lines.empty() ? "" : "\n") + level.text;
-  if (lines.empty()) lines = "没有条件参与缩水。";
-  setTextOf(levels_, lines);
-  setTextOf(final_, report.finalLine);
+  fitColumns(c_.report, static_cast<int>(kReportColumns.size()) - 1);
+  SendMessageW(c_.report, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(c_.report, nullptr, TRUE);
+  setTextOf(c_.levels, levels);
+  setTextOf(c_.finalLine, report.finalLine);
 }
 
 // ---- One number's verdict ------------------------------------------------------
 
 void AnalysisPage::buildVerdict() {
-  addGroup("框号码诊断", "号码为何被淘汰", 4, 278, 276, 268);
-  addLabel("标签诊断号码", "号码：", 12, 302, 40, 18);
-  typed_ = add("编辑框诊断号码", WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, 54, 299, 144, 22, WS_EX_CLIENTEDGE);
-  SendMessageW(typed_, EM_SETLIMITTEXT, 8, 0);
-  setHint(typed_, "如 37 或 7");
-  onEnter(typed_, [this] { explain(textOf(typed_)); });
-  HWND go = addButton("按钮诊断", "诊断", 204, 298, 68, 24);
-  verdict_ = add("文本诊断结果", WC_EDITW, "", kTextStyle | ES_READONLY, 12, 328, 260, 210, WS_EX_CLIENTEDGE);
+  addGroup(a::kVerdictGroup.name.data(), text(a::kVerdictGroup.caption), 4, 278, 276, 268);
+  addLabel(a::kTypedLabel.name.data(), text(a::kTypedLabel.caption), 12, 302, 40, 18);
+  c_.typed = add(a::kTypedBox.name.data(), WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, 54, 299, 144, 22, WS_EX_CLIENTEDGE);
+  SendMessageW(c_.typed, EM_SETLIMITTEXT, 8, 0);
+  setHint(c_.typed, text(a::kTypedHint));
+  onEnter(c_.typed, [this] { presenter_.explainTyped(); });
+  HWND go = addButton(a::kExplain.name.data(), text(a::kExplain.caption), 204, 298, 68, 24);
+  c_.verdict = add(a::kVerdictText.name.data(), WC_EDITW, "", kTextStyle | ES_READONLY, 12, 328, 260, 210, WS_EX_CLIENTEDGE);
   onCommand(go, [this](WORD code) {
-    if (code == BN_CLICKED) explain(textOf(typed_));
+    if (code == BN_CLICKED) presenter_.explainTyped();
   });
 }
 
-void AnalysisPage::explain(const std::string& typed) {
-  if (textOf(typed_) != typed) setTextOf(typed_, typed);
-  const auto number = parseTypedNumber(typed);
-  if (!number) {
-    explained_.reset();
-    setTextOf(verdict_, "请输入一个号码：00 到 99，一位数如 7 即 07。");
-    return;
-  }
-  explained_ = number;
-  *analysis_ = analyse(panel_.core().conditions());
-  setTextOf(verdict_, verdictText(explainNumber(*analysis_, *number)));
-}
+std::string AnalysisPage::typedNumber() { return textOf(c_.typed); }
+void AnalysisPage::setTypedNumber(const std::string& typed) { setTextOf(c_.typed, typed); }
+void AnalysisPage::showVerdict(const std::string& verdict) { setTextOf(c_.verdict, verdict); }
 
 // ---- The base set ------------------------------------------------------------
 
 void AnalysisPage::buildBase() {
-  addGroup("框大底", "大底", 674, 4, 232, 542);
-  base_ = add("编辑框大底", WC_EDITW, "", kTextStyle | ES_WANTRETURN, 682, 22, 216, 150, WS_EX_CLIENTEDGE);
-  SendMessageW(base_, EM_SETLIMITTEXT, 0, 0);
-  setHint(base_, "粘贴或导入号码，空格、逗号或换行分隔");
-  HWND import = addButton("按钮导入大底", "导入", 682, 178, 48, 24);
-  HWND fromResult = addButton("按钮结果作大底", "本轮结果作大底", 734, 178, 110, 24);
-  HWND clear = addButton("按钮清空大底", "清空", 848, 178, 50, 24);
-  baseCount_ = add("标签大底", WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 682, 208, 216, 44);
-  intersection_ = add("编辑框大底交集", WC_EDITW, "", kTextStyle | ES_READONLY, 682, 256, 216, 250, WS_EX_CLIENTEDGE);
-  layout_ = add("组合框导出格式", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 682, 514, 96, 200);
-  for (const wchar_t* item : {L"空格分隔", L"一行一个"}) SendMessageW(layout_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-  SendMessageW(layout_, CB_SETCURSEL, 0, 0);
-  HWND copy = addButton("按钮复制交集", "复制", 782, 514, 56, 24);
-  HWND exportButton = addButton("按钮导出交集", "导出", 842, 514, 56, 24);
+  addGroup(a::kBaseGroup.name.data(), text(a::kBaseGroup.caption), 674, 4, 232, 542);
+  c_.base = add(a::kBaseBox.name.data(), WC_EDITW, "", kTextStyle | ES_WANTRETURN, 682, 22, 216, 150, WS_EX_CLIENTEDGE);
+  SendMessageW(c_.base, EM_SETLIMITTEXT, 0, 0);
+  setHint(c_.base, text(a::kBaseHint));
+  HWND import = addButton(a::kImportBase.name.data(), text(a::kImportBase.caption), 682, 178, 48, 24);
+  HWND fromResult = addButton(a::kResultAsBase.name.data(), text(a::kResultAsBase.caption), 734, 178, 110, 24);
+  HWND clear = addButton(a::kClearBase.name.data(), text(a::kClearBase.caption), 848, 178, 50, 24);
+  c_.baseLine = add(a::kBaseLine.name.data(), WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 682, 208, 216, 44);
+  c_.intersection =
+      add(a::kIntersection.name.data(), WC_EDITW, "", kTextStyle | ES_READONLY, 682, 256, 216, 250, WS_EX_CLIENTEDGE);
+  c_.layout = add(a::kLayoutChoice.name.data(), WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 682, 514,
+                  96, 200);
+  for (std::string_view item : a::kLayouts)
+    SendMessageW(c_.layout, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text(item)).c_str()));
+  SendMessageW(c_.layout, CB_SETCURSEL, 0, 0);
+  HWND copy = addButton(a::kCopyIntersection.name.data(), text(a::kCopyIntersection.caption), 782, 514, 56, 24);
+  HWND exportButton =
+      addButton(a::kExportIntersection.name.data(), text(a::kExportIntersection.caption), 842, 514, 56, 24);
 
-  onCommand(base_, [this](WORD code) {
-    if (code == EN_CHANGE) showBase();
+  onCommand(c_.base, [this](WORD code) {
+    if (code == EN_CHANGE) presenter_.baseChanged();
   });
-  onCommand(clear, [this](WORD code) {
-    if (code == BN_CLICKED) setBaseText({});
-  });
-  onCommand(fromResult, [this](WORD code) {
-    if (code == BN_CLICKED) useResultAsBase();
-  });
-  onCommand(import, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string file = dialogs_.openFile("导入大底", "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*");
-    if (file.empty()) return;
-    FileRead read = readFileLimited(pathFromUtf8(file), kMaxBaseFileBytes);
-    if (!read.bytes) return dialogs_.message("无法读取大底文件：" + read.error, false);
-    if (auto why = notTextReason(*read.bytes)) return dialogs_.message("无法读取大底文件：" + *why, false);
-    setBaseText(*read.bytes);
-  });
-  onCommand(copy, [this](WORD code) {
-    if (code == BN_CLICKED) copyIntersection();
-  });
-  onCommand(exportButton, [this](WORD code) {
-    if (code != BN_CLICKED) return;
-    const std::string file = dialogs_.saveFile("导出号码", "大底结果.txt", "文本文件 (*.txt)|*.txt");
-    if (!file.empty()) exportIntersection(pathFromUtf8(file));
-  });
+  const auto click = [this](HWND b, std::function<void()> flow) {
+    onCommand(b, [flow = std::move(flow)](WORD code) {
+      if (code == BN_CLICKED) flow();
+    });
+  };
+  click(clear, [this] { presenter_.clearBase(); });
+  click(fromResult, [this] { presenter_.useResultAsBase(); });
+  click(import, [this] { presenter_.importBaseClicked(); });
+  click(copy, [this] { presenter_.copyIntersection(); });
+  click(exportButton, [this] { presenter_.exportIntersectionClicked(); });
 }
 
-void AnalysisPage::setBaseText(const std::string& text) {
-  // A multi-line box does not tell its own WM_SETTEXT.
-  setTextOf(base_, text);
-  showBase();
+std::string AnalysisPage::baseText() { return textOf(c_.base); }
+
+// A multi-line box does not tell its own WM_SETTEXT: the presenter shows the
+// base set itself after setting it.
+void AnalysisPage::setBaseText(const std::string& base) { setTextOf(c_.base, base); }
+
+void AnalysisPage::showBase(const std::string& line, const std::string& intersection) {
+  setTextOf(c_.baseLine, line);
+  setTextOf(c_.intersection, intersection);
 }
 
-bool AnalysisPage::useResultAsBase() {
-  HWND result = panel_.control("编辑框缩水结果");
-  const NumberListReading reading = readNumberList(result ? textOf(result) : std::string());
-  if (reading.numbers.none()) {
-    dialogs_.message("本轮还没有结果：先在“二星做号”页做号。", false);
-    return false;
-  }
-  setBaseText(formatNumbers(reading.numbers));
-  return true;
-}
-
-void AnalysisPage::showBase() {
-  const NumberListReading base = readNumberList(textOf(base_));
-  const NumberSet both = base.numbers & analysis_->survivors;
-  setTextOf(baseCount_, baseSetLine(base, analysis_->survivors));
-  setTextOf(intersection_, base.numbers.none() ? std::string() : formatNumbers(both));
-}
-
-std::string AnalysisPage::intersectionText() const {
-  const NumberSet both = readNumberList(textOf(base_)).numbers & analysis_->survivors;
-  const bool lines = SendMessageW(layout_, CB_GETCURSEL, 0, 0) == 1;
-  return formatNumbers(both, lines ? NumberLayout::Lines : NumberLayout::Blanks);
-}
-
-bool AnalysisPage::copyIntersection() {
-  if (dialogs_.putOnClipboard(intersectionText())) return true;
-  dialogs_.message("复制失败：剪贴板被其他程序占用，请稍后再试。", false);
-  return false;
-}
-
-bool AnalysisPage::exportIntersection(const std::filesystem::path& file) {
-  const Outcome done = atomicWriteFile(file, intersectionText());
-  if (!done.ok()) {
-    dialogs_.message("导出失败：" + done.error, false);
-    return false;
-  }
-  return true;
-}
+bool AnalysisPage::oneNumberALine() { return SendMessageW(c_.layout, CB_GETCURSEL, 0, 0) == 1; }
 
 }  // namespace twostar::win32

@@ -53,7 +53,7 @@ struct HistoryPage::ImportJob {
 };
 
 HistoryPage::HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, ConditionSetStore& sets,
-                         const std::filesystem::path& dataFolder, PageDialogs& dialogs)
+                         const std::filesystem::path& dataFolder, pages::Dialogs& dialogs)
     : Page(parent, area, "页面历史与回测"),
       panel_(panel),
       sets_(sets),
@@ -119,12 +119,12 @@ void HistoryPage::buildHistory() {
   onCommand(importFromFile, [this](WORD code) {
     if (code != BN_CLICKED) return;
     const std::string file =
-        dialogs_.openFile("导入开奖历史", "文本文件 (*.txt;*.csv)|*.txt;*.csv|所有文件 (*.*)|*.*");
+        dialogs_.openFile("导入开奖历史", {{"文本文件", {"*.txt", "*.csv"}}, {"所有文件", {"*.*"}}});
     if (!file.empty()) importFile(pathFromUtf8(file), SendMessageW(control("复选框替换历史"), BM_GETCHECK, 0, 0) == BST_CHECKED);
   });
   onCommand(exportButton, [this](WORD code) {
     if (code != BN_CLICKED) return;
-    const std::string file = dialogs_.saveFile("导出开奖历史", "开奖历史.txt", "文本文件 (*.txt)|*.txt");
+    const std::string file = dialogs_.saveFile("导出开奖历史", "开奖历史.txt", {{"文本文件", {"*.txt"}}});
     if (!file.empty()) exportHistory(pathFromUtf8(file));
   });
   onCommand(cancel, [this](WORD code) {

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "twostar/panel/description.h"
+#include "twostar/pages/analysis_texts.h"
+#include "twostar/pages/texts.h"
 #include "twostar/report.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32/skin.h"
@@ -27,8 +29,8 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFolder)
-    : engine_(engine), dataFolder_(dataFolder.empty() ? userDataFolder() : dataFolder) {
+MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFolder, pages::Dialogs* dialogs)
+    : engine_(engine), dataFolder_(dataFolder.empty() ? userDataFolder() : dataFolder), dialogs_(dialogs) {
   static const bool registered = [] {
     registerWindowClasses();
     WNDCLASSEXW wc = {};
@@ -66,7 +68,8 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
                           0, 0, 918, 585, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
   int index = 0;
-  for (std::wstring page : {L"二星做号", L"方案与分析", L"历史与回测"}) {
+  for (std::wstring page : {wide(std::string(pages::kPanelTabTitle)), wide(std::string(pages::kAnalysisTabTitle)),
+                            wide(std::string(pages::kHistoryTabTitle))}) {
     TCITEMW item = {};
     item.mask = TCIF_TEXT;
     item.pszText = page.data();
@@ -114,7 +117,8 @@ void MainWindow::embedPanel() {
 }
 
 void MainWindow::addPages() {
-  dialogs_ = std::make_unique<PageDialogs>(PageDialogs::standard(window_));
+  ownDialogs_ = std::make_unique<PageDialogs>(window_);
+  if (!dialogs_) dialogs_ = ownDialogs_.get();
   RECT area;
   GetWindowRect(frame_, &area);
   MapWindowPoints(HWND_DESKTOP, tabs_, reinterpret_cast<POINT*>(&area), 2);
@@ -136,8 +140,7 @@ bool MainWindow::handleKeys(MSG& msg) {
   if (msg.message != WM_KEYDOWN || !msg.hwnd || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
   if (control && !alt && !shift && (msg.wParam == 'S' || msg.wParam == 'O')) {
-    // Save and open condition sets from every page; not while a run reads the panel.
-    if (panel_->core().isRunning()) return true;
+    // Save and open condition sets from every page (the sets' flows wait for a run).
     if (msg.wParam == 'S') {
       analysis_->saveAsked();
     } else {
@@ -213,10 +216,10 @@ HMENU MainWindow::resultMenu(POINT at) const {
   AppendMenuW(menu, flags(GetWindowTextLengthW(result_) > 0), kSelectAll, L"全选(&A)");
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   if (const auto number = resultNumberAt(at)) {
-    const std::string text = (*number < 10 ? "0" : "") + std::to_string(*number);
-    AppendMenuW(menu, MF_STRING, kExplainItem + static_cast<UINT>(*number), wide("查看" + text + "为何保留或淘汰").c_str());
+    AppendMenuW(menu, MF_STRING, kExplainItem + static_cast<UINT>(*number),
+                wide(pages::analysis::explainItem(*number)).c_str());
   }
-  AppendMenuW(menu, MF_STRING, kExplainOtherItem, L"诊断其他号码……");
+  AppendMenuW(menu, MF_STRING, kExplainOtherItem, wide(std::string(pages::analysis::kExplainOther)).c_str());
   return menu;
 }
 
@@ -230,7 +233,7 @@ void MainWindow::resultMenuChosen(UINT id) {
     case kSelectAll: SendMessageW(result_, EM_SETSEL, 0, -1); return;
     case kExplainOtherItem:
       showPage(1);
-      SetFocus(analysis_->control("编辑框诊断号码"));
+      analysis_->focusTypedNumber();
       return;
     default:
       if (id >= kExplainItem && id < kExplainItem + 100) explainNumber(static_cast<int>(id - kExplainItem));

@@ -15,23 +15,12 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"twostar";
 
-// The filter of the file dialogs: "描述|模式|描述|模式" with its bars as NULs.
-std::wstring fileFilter(const std::string& filter) {
-  std::wstring w = wide(filter);
-  for (wchar_t& c : w) {
-    if (c == L'|') c = L'\0';
-  }
-  w.push_back(L'\0');
-  w.push_back(L'\0');
-  return w;
-}
-
-std::string askFile(HWND owner, const std::string& caption, const std::string& suggested, const std::string& filter,
+std::string askFile(HWND owner, const std::string& caption, const std::string& suggested, const pages::FileFilter& filter,
                     bool forSaving) {
   std::vector<wchar_t> file(32768, L'\0');
   const std::wstring initial = wide(suggested);
   if (initial.size() < file.size()) std::memcpy(file.data(), initial.c_str(), initial.size() * sizeof(wchar_t));
-  const std::wstring filters = fileFilter(filter);
+  const std::wstring filters = PageDialogs::filterText(filter);
   const std::wstring title = wide(caption);
   OPENFILENAMEW ofn = {};
   ofn.lStructSize = sizeof ofn;
@@ -142,34 +131,51 @@ std::optional<std::string> ask(HWND owner, Question q) {
 
 }  // namespace
 
-PageDialogs PageDialogs::standard(HWND owner) {
-  PageDialogs d;
-  d.message = [owner](const std::string& text, bool ok) {
-    MessageBoxW(owner, wide(text).c_str(), kTitle, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONWARNING));
-  };
-  d.askText = [owner](const std::string& prompt, const std::string& initial) {
-    Question q;
-    q.prompt = prompt;
-    q.initial = initial;
-    return ask(owner, std::move(q));
-  };
-  d.askItem = [owner](const std::string& prompt, const std::vector<std::string>& items) {
-    Question q;
-    q.prompt = prompt;
-    q.items = &items;
-    return ask(owner, std::move(q));
-  };
-  d.confirm = [owner](const std::string& question) {
-    return MessageBoxW(owner, wide(question).c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  };
-  d.openFile = [owner](const std::string& caption, const std::string& filter) {
-    return askFile(owner, caption, {}, filter, false);
-  };
-  d.saveFile = [owner](const std::string& caption, const std::string& suggested, const std::string& filter) {
-    return askFile(owner, caption, suggested, filter, true);
-  };
-  d.putOnClipboard = [owner](const std::string& text) { return copyToClipboard(owner, text) == text; };
-  return d;
+std::wstring PageDialogs::filterText(const pages::FileFilter& filter) {
+  std::wstring w;
+  for (const pages::FileType& type : filter) {
+    std::string patterns;
+    for (const std::string& p : type.patterns) patterns += (patterns.empty() ? "" : ";") + p;
+    w += wide(type.description + " (" + patterns + ")");
+    w.push_back(L'\0');
+    w += wide(patterns);
+    w.push_back(L'\0');
+  }
+  w.push_back(L'\0');
+  return w;
 }
+
+void PageDialogs::message(const std::string& text, bool ok) {
+  MessageBoxW(owner_, wide(text).c_str(), kTitle, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+bool PageDialogs::confirm(const std::string& question) {
+  return MessageBoxW(owner_, wide(question).c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+std::optional<std::string> PageDialogs::askText(const std::string& prompt, const std::string& initial) {
+  Question q;
+  q.prompt = prompt;
+  q.initial = initial;
+  return ask(owner_, std::move(q));
+}
+
+std::optional<std::string> PageDialogs::askItem(const std::string& prompt, const std::vector<std::string>& items) {
+  Question q;
+  q.prompt = prompt;
+  q.items = &items;
+  return ask(owner_, std::move(q));
+}
+
+std::string PageDialogs::openFile(const std::string& caption, const pages::FileFilter& filter) {
+  return askFile(owner_, caption, {}, filter, false);
+}
+
+std::string PageDialogs::saveFile(const std::string& caption, const std::string& suggested,
+                                  const pages::FileFilter& filter) {
+  return askFile(owner_, caption, suggested, filter, true);
+}
+
+bool PageDialogs::putOnClipboard(const std::string& text) { return copyToClipboard(owner_, text) == text; }
 
 }  // namespace twostar::win32

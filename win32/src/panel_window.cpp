@@ -34,7 +34,7 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 COLORREF rgb(panel::Colour c) { return RGB(c.red, c.green, c.blue); }
 
-bool isWideDigit(wchar_t c) { return c >= 0xFF10 && c <= 0xFF19; }
+bool isWideDigit(wchar_t c) { return narrowDigit(static_cast<char16_t>(c)) != c; }
 
 std::wstring windowText(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
@@ -481,7 +481,7 @@ void Win32Toolkit::narrowDigits(panel::ControlId id) {
   std::wstring text = windowText(c->hwnd);
   if (std::none_of(text.begin(), text.end(), isWideDigit)) return;
   for (wchar_t& ch : text) {
-    if (isWideDigit(ch)) ch = static_cast<wchar_t>(L'0' + (ch - 0xFF10));
+    ch = static_cast<wchar_t>(narrowDigit(static_cast<char16_t>(ch)));
   }
   DWORD start = 0, end = 0;
   SendMessageW(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -43,4 +43,20 @@ std::string sortedDigits(std::string_view digits);
 // The digits that occur in `text`: the same set as joinDigitRuns(text).
 DigitMask digitMaskOf(std::string_view text);
 
+// ---- Full-width digits ----
+// Input methods type ０..９ (U+FF10..U+FF19). These are the one place where
+// they are turned into ASCII digits.
+
+// A UTF-16 unit with a full-width digit made its ASCII digit; any other unit unchanged.
+constexpr char16_t narrowDigit(char16_t unit) {
+  return unit >= 0xFF10 && unit <= 0xFF19 ? static_cast<char16_t>(u'0' + (unit - 0xFF10)) : unit;
+}
+// The value 0..9 of the full-width digit that `text` (UTF-8) starts with, or -1.
+int wideDigitAt(std::string_view text);
+// `text` (UTF-8) with every full-width digit made ASCII; everything else,
+// cut sequences included, unchanged.
+std::string asciiDigits(std::string_view text);
+// Whether `text` (UTF-8) holds a full-width digit.
+bool hasWideDigits(std::string_view text);
+
 }  // namespace twostar

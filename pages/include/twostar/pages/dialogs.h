@@ -13,6 +13,7 @@ namespace twostar::pages {
 struct FileType {
   std::string description;
   std::vector<std::string> patterns;
+  bool operator==(const FileType&) const = default;
 };
 using FileFilter = std::vector<FileType>;
 

@@ -10,4 +10,7 @@ inline constexpr std::string_view kPanelTabTitle = "二星做号";
 inline constexpr std::string_view kAnalysisTabTitle = "方案与分析";
 inline constexpr std::string_view kHistoryTabTitle = "历史与回测";
 
+// The title of the pages' message boxes.
+inline constexpr std::string_view kMessageTitle = "提示";
+
 }  // namespace twostar::pages

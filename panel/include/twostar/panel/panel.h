@@ -12,8 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "twostar/analysis.h"
 #include "twostar/conditions.h"
 #include "twostar/filter.h"
+#include "twostar/text.h"
 #include "twostar/panel/toolkit.h"
 
 namespace twostar::panel {
@@ -81,6 +83,12 @@ class Panel {
   // The engine's view of the panel: every value read when asked for.
   ConditionInputs& inputs();
 
+  // The current result: the result box as it shows now (after a run, empty
+  // once a set is opened, or as the user edited it), and its numbers. Every
+  // page reads the result from here.
+  std::string resultText();
+  NumberSet resultNumbers();
+
   Toolkit& toolkit() { return toolkit_; }
 
  private:
@@ -111,10 +119,8 @@ inline constexpr std::string_view kCopied = "复制成功";
 inline constexpr std::string_view kCopyFailed = "复制失败：剪贴板没有接受结果，请再试一次。";
 inline constexpr std::string_view kNoBrowser = "无法打开浏览器。请手动访问：";
 
-// Full-width digits ０..９ (as an input method types them) turned into ASCII
-// digits; everything else unchanged.
-std::string asciiDigits(std::string_view text);
-// Whether `text` holds a full-width digit.
-bool hasWideDigits(std::string_view text);
+// Full-width digits, as the engine's text helpers turn them into ASCII ones.
+using twostar::asciiDigits;
+using twostar::hasWideDigits;
 
 }  // namespace twostar::panel

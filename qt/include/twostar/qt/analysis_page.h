@@ -1,19 +1,15 @@
 #pragma once
-// The page "方案与分析": named condition sets (方案), the condition report of
-// the panel, one number's verdict, and the base set (大底).
+// The page "方案与分析" in Qt: the widgets of the page core's views. Its
+// flows are the presenters' (twostar/pages/analysis_presenter.h); this class
+// only shows what they give and forwards the widgets' events.
 //
-// The report, the verdict and the base set follow the panel: they are worked
-// out again whenever the page is shown, after every run and after a set is
-// opened. The panel cannot change while this page is visible otherwise.
-
-#include <memory>
-#include <optional>
+// The report, the verdict and the base set are worked out again whenever the
+// page is shown, after every run while it shows, and after a set is opened.
 
 #include <QString>
 #include <QWidget>
 
-#include "twostar/analysis.h"
-#include "twostar/qt/page_dialogs.h"
+#include "twostar/pages/analysis_presenter.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,52 +18,44 @@ class QComboBox;
 class QTableWidget;
 class QTreeWidget;
 
-namespace twostar {
-class ConditionSetStore;
-}
-
 namespace twostar::qt {
 
 class PanelWindow;
 
-class AnalysisPage : public QWidget {
+class AnalysisPage : public QWidget, public pages::SetsView, public pages::AnalysisView {
   Q_OBJECT
 
  public:
   // Condition sets are kept in `setsFolder` (made when a set is first saved),
   // one condition file each.
-  AnalysisPage(PanelWindow& panel, const QString& setsFolder, PageDialogs& dialogs, QWidget* parent = nullptr);
+  AnalysisPage(PanelWindow& panel, const QString& setsFolder, pages::Dialogs& dialogs, QWidget* parent = nullptr);
   ~AnalysisPage() override;
 
-  ConditionSetStore& store() { return *store_; }
+  pages::SetsPresenter& sets() { return sets_; }
+  pages::AnalysisPresenter& presenter() { return presenter_; }
+  ConditionSetStore& store() { return sets_.store(); }
+  const Analysis& analysis() const { return presenter_.analysis(); }
 
-  // Condition sets. Each returns whether it was done; a failure is shown
-  // through the dialogs and in the page's status line.
-  void refreshSets();
-  bool saveSet(const QString& name);  // asks before replacing a set of that name
-  bool openSet(const QString& name);  // a refused file leaves the panel as it is
-  bool renameSet(const QString& from, const QString& to);
-  bool removeSet(const QString& name);
-  bool importSet(const QString& file);  // keeps it under the file's name and opens it
-  bool exportSet(const QString& name, const QString& file);
-  QString selectedSet() const;
-  // Ctrl+S and Ctrl+O: ask for a name or a set, then save or open.
-  void saveAsked();
-  void openAsked();
-
-  // Works out the report, the verdict and the base set for the panel as it is now.
-  void refresh();
-  const Analysis& analysis() const { return *analysis_; }
-
+  bool saveSet(const QString& name) { return sets_.save(name.toStdString()); }
+  // Ctrl+S and Ctrl+O.
+  void saveAsked() { sets_.saveAsked(); }
+  void openAsked() { sets_.openAsked(); }
   // Shows the verdict of a typed number ("37", "7").
   void explain(const QString& typed);
 
-  // The base set.
-  void setBaseText(const QString& text);
-  bool useResultAsBase();  // the result box's numbers become the base
-  QString intersectionText() const;
-  void copyIntersection();
-  bool exportIntersection(const QString& file);
+  // pages::SetsView
+  void showSets(const std::vector<pages::SetRow>& rows, const std::string& selected) override;
+  std::string selectedSet() override;
+  void showStatus(const std::string& text, bool failed) override;
+  // pages::AnalysisView
+  void showReport(const ConditionReport& report, const std::string& levels) override;
+  std::string typedNumber() override;
+  void setTypedNumber(const std::string& text) override;
+  void showVerdict(const std::string& text) override;
+  std::string baseText() override;
+  void setBaseText(const std::string& text) override;
+  void showBase(const std::string& line, const std::string& intersection) override;
+  bool oneNumberALine() override;
 
  Q_SIGNALS:
   void setsChanged();
@@ -80,17 +68,11 @@ class AnalysisPage : public QWidget {
   QWidget* buildReport();
   QWidget* buildVerdict();
   QWidget* buildBase();
-  void showReport();
-  void showBase();
-  void fail(const QString& text);
-  void status(const QString& text);
 
-  PanelWindow& panel_;
-  PageDialogs& dialogs_;
-  std::unique_ptr<ConditionSetStore> store_;
-  std::unique_ptr<Analysis> analysis_;
+  pages::SetsPresenter sets_;
+  pages::AnalysisPresenter presenter_;
 
-  QTreeWidget* sets_ = nullptr;
+  QTreeWidget* setList_ = nullptr;
   QLabel* status_ = nullptr;
   QTableWidget* report_ = nullptr;
   QPlainTextEdit* levels_ = nullptr;
@@ -101,7 +83,6 @@ class AnalysisPage : public QWidget {
   QLabel* baseCount_ = nullptr;
   QPlainTextEdit* intersection_ = nullptr;
   QComboBox* layout_ = nullptr;
-  std::optional<int> explained_;
 };
 
 }  // namespace twostar::qt

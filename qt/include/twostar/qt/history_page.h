@@ -17,7 +17,7 @@
 
 #include "twostar/backtest.h"
 #include "twostar/history.h"
-#include "twostar/qt/page_dialogs.h"
+#include "twostar/pages/dialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,7 +49,7 @@ class HistoryPage : public QWidget {
 
  public:
   // The history is kept in `dataFolder`; saved sets are read from `sets`.
-  HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder, PageDialogs& dialogs,
+  HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder, pages::Dialogs& dialogs,
               QWidget* parent = nullptr);
   ~HistoryPage() override;
 
@@ -93,7 +93,7 @@ class HistoryPage : public QWidget {
 
   PanelWindow& panel_;
   ConditionSetStore& sets_;
-  PageDialogs& dialogs_;
+  pages::Dialogs& dialogs_;
   std::unique_ptr<HistoryStore> store_;
   std::vector<Draw> history_;
   std::unique_ptr<Backtest> backtest_;

@@ -28,15 +28,16 @@ class MainWindow : public QWidget {
  public:
   // Builds the window and runs onMainWindowCreated (skin, then the panel),
   // then adds the pages. Condition sets and the draw history are kept in
-  // `dataFolder`; empty means the user's data folder.
-  explicit MainWindow(EngineData& engine, const QString& dataFolder = {});
+  // `dataFolder`; empty means the user's data folder. The pages ask and tell
+  // through `dialogs` (tests script it), or through Qt's dialogs when null.
+  explicit MainWindow(EngineData& engine, const QString& dataFolder = {}, pages::Dialogs* dialogs = nullptr);
   ~MainWindow() override;
 
   PanelWindow* panel() const { return panel_; }
   AnalysisPage* analysisPage() const { return analysis_; }
   HistoryPage* historyPage() const { return history_; }
-  // How the pages ask and tell the user; tests replace the members.
-  PageDialogs& dialogs() { return dialogs_; }
+  // How the pages ask and tell the user.
+  pages::Dialogs& dialogs() { return *dialogs_; }
   const QString& dataFolder() const { return dataFolder_; }
 
   // Shows the verdict of `number` on the page "方案与分析".
@@ -61,7 +62,8 @@ class MainWindow : public QWidget {
   QFrame* host_ = nullptr;
   PanelWindow* panel_ = nullptr;
   QString dataFolder_;
-  PageDialogs dialogs_;
+  PageDialogs ownDialogs_;
+  pages::Dialogs* dialogs_;
   AnalysisPage* analysis_ = nullptr;
   HistoryPage* history_ = nullptr;
   QPlainTextEdit* result_ = nullptr;

@@ -1,31 +1,31 @@
 #pragma once
-// How the pages ask and tell the user. The standard set shows Qt dialogs;
-// tests put in their own answers.
+// The pages' Dialogs in Qt: message boxes, input dialogs and file dialogs
+// owned by a window, and the application's clipboard.
 
-#include <functional>
-#include <optional>
+#include <QPointer>
+#include <QWidget>
 
-#include <QString>
-#include <QStringList>
-
-class QWidget;
+#include "twostar/pages/dialogs.h"
 
 namespace twostar::qt {
 
-struct PageDialogs {
-  // A message; `ok` false for a failure or refusal.
-  std::function<void(const QString& text, bool ok)> message;
-  // A line of text, or nothing when cancelled.
-  std::function<std::optional<QString>(const QString& prompt, const QString& initial)> askText;
-  // One of `items`, or nothing when cancelled.
-  std::function<std::optional<QString>(const QString& prompt, const QStringList& items)> askItem;
-  std::function<bool(const QString& question)> confirm;
-  // A file to read or to write; empty when cancelled.
-  std::function<QString(const QString& caption, const QString& filter)> openFile;
-  std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> saveFile;
-  std::function<void(const QString& text)> putOnClipboard;
+class PageDialogs : public pages::Dialogs {
+ public:
+  explicit PageDialogs(QWidget* owner) : owner_(owner) {}
 
-  static PageDialogs standard(QWidget* parent);
+  void message(const std::string& text, bool ok) override;
+  bool confirm(const std::string& question) override;
+  std::optional<std::string> askText(const std::string& prompt, const std::string& initial) override;
+  std::optional<std::string> askItem(const std::string& prompt, const std::vector<std::string>& items) override;
+  std::string openFile(const std::string& caption, const pages::FileFilter& filter) override;
+  std::string saveFile(const std::string& caption, const std::string& suggested, const pages::FileFilter& filter) override;
+  bool putOnClipboard(const std::string& text) override;
+
+  // A file dialog's filter in Qt's form: "条件文件 (*.json);;所有文件 (*)".
+  static QString filterText(const pages::FileFilter& filter);
+
+ private:
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace twostar::qt

@@ -20,7 +20,7 @@
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/number_grid.h"
 #include "twostar/win32/page.h"
-#include "twostar/win32/page_dialogs.h"
+#include "twostar/pages/dialogs.h"
 
 namespace twostar::win32 {
 
@@ -28,7 +28,7 @@ class HistoryPage : public Page {
  public:
   // The history is kept in `dataFolder`; saved sets are read from `sets`.
   HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, ConditionSetStore& sets,
-              const std::filesystem::path& dataFolder, PageDialogs& dialogs);
+              const std::filesystem::path& dataFolder, pages::Dialogs& dialogs);
   // Cancels a running import and waits for its thread.
   ~HistoryPage() override;
 
@@ -81,7 +81,7 @@ class HistoryPage : public Page {
 
   PanelWindow& panel_;
   ConditionSetStore& sets_;
-  PageDialogs& dialogs_;
+  pages::Dialogs& dialogs_;
   std::unique_ptr<HistoryStore> store_;
   std::vector<Draw> history_;
   std::unique_ptr<Backtest> backtest_;

@@ -22,8 +22,10 @@ class MainWindow {
   // Creates the window centred on the screen (not shown), its tab control
   // and frame, runs onMainWindowCreated (skin, then the panel) and adds the
   // pages. Condition sets and the draw history are kept in `dataFolder`;
-  // empty: the user's data folder (see userDataFolder).
-  explicit MainWindow(EngineData& engine, const std::filesystem::path& dataFolder = {});
+  // empty: the user's data folder (see userDataFolder). The pages ask and
+  // tell through `dialogs` (tests script it), or through Windows' dialogs when null.
+  explicit MainWindow(EngineData& engine, const std::filesystem::path& dataFolder = {},
+                      pages::Dialogs* dialogs = nullptr);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -34,8 +36,8 @@ class MainWindow {
   PanelWindow* panel() const { return panel_.get(); }
   AnalysisPage* analysisPage() const { return analysis_.get(); }
   HistoryPage* historyPage() const { return history_.get(); }
-  // The dialogs the pages use; tests replace its members.
-  PageDialogs& dialogs() { return *dialogs_; }
+  // The dialogs the pages use.
+  pages::Dialogs& dialogs() { return *dialogs_; }
   // Brings tab `index` forward (0 "二星做号", 1 "方案与分析", 2 "历史与回测").
   void showPage(int index);
   int currentPage() const;
@@ -76,7 +78,8 @@ class MainWindow {
   HBRUSH frameBrush_ = nullptr;
   std::filesystem::path dataFolder_;
   std::unique_ptr<PanelWindow> panel_;
-  std::unique_ptr<PageDialogs> dialogs_;
+  std::unique_ptr<PageDialogs> ownDialogs_;
+  pages::Dialogs* dialogs_ = nullptr;
   std::unique_ptr<AnalysisPage> analysis_;
   std::unique_ptr<HistoryPage> history_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;

@@ -1,34 +1,32 @@
 #pragma once
-// How the Win32 pages ask and tell the user. The standard set shows Windows
-// dialogs owned by the main window; tests put in their own answers.
-// Texts are UTF-8; files are UTF-8 paths (see pathFromUtf8).
+// The pages' Dialogs in Win32: message boxes, a small question dialog and the
+// common file dialogs owned by the main window, and the clipboard. Texts are
+// UTF-8; files are UTF-8 paths (see pathFromUtf8).
 
 #include <windows.h>
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
+#include "twostar/pages/dialogs.h"
 
 namespace twostar::win32 {
 
-struct PageDialogs {
-  // A message; `ok` false for a failure or refusal.
-  std::function<void(const std::string& text, bool ok)> message;
-  // A line of text, or nothing when cancelled.
-  std::function<std::optional<std::string>(const std::string& prompt, const std::string& initial)> askText;
-  // One of `items`, or nothing when cancelled.
-  std::function<std::optional<std::string>(const std::string& prompt, const std::vector<std::string>& items)> askItem;
-  std::function<bool(const std::string& question)> confirm;
-  // A file to read or to write; empty when cancelled. `filter` pairs a
-  // description with patterns, as "条件文件 (*.json)|*.json|所有文件 (*.*)|*.*".
-  std::function<std::string(const std::string& caption, const std::string& filter)> openFile;
-  std::function<std::string(const std::string& caption, const std::string& suggested, const std::string& filter)>
-      saveFile;
-  // False when the clipboard could not be opened or written.
-  std::function<bool(const std::string& text)> putOnClipboard;
+class PageDialogs : public pages::Dialogs {
+ public:
+  explicit PageDialogs(HWND owner) : owner_(owner) {}
 
-  static PageDialogs standard(HWND owner);
+  void message(const std::string& text, bool ok) override;
+  bool confirm(const std::string& question) override;
+  std::optional<std::string> askText(const std::string& prompt, const std::string& initial) override;
+  std::optional<std::string> askItem(const std::string& prompt, const std::vector<std::string>& items) override;
+  std::string openFile(const std::string& caption, const pages::FileFilter& filter) override;
+  std::string saveFile(const std::string& caption, const std::string& suggested, const pages::FileFilter& filter) override;
+  // False when the clipboard could not be opened or written.
+  bool putOnClipboard(const std::string& text) override;
+
+  // A file dialog's filter as OPENFILENAMEW wants it: "条件文件 (*.json)\0*.json\0…\0\0".
+  static std::wstring filterText(const pages::FileFilter& filter);
+
+ private:
+  HWND owner_;
 };
 
 }  // namespace twostar::win32
