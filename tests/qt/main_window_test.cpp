@@ -1,6 +1,7 @@
 // The main window that hosts the panel.
 
 #include <QApplication>
+#include <QTabBar>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -15,8 +16,10 @@
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
 #include "skin_format.h"
+#include "twostar/qt/analysis_page.h"
 #include "twostar/qt/main_window.h"
 #include "twostar/qt/skin.h"
+#include "twostar/storage.h"
 
 using namespace twostar;
 using namespace twostar::qt;
@@ -68,6 +71,56 @@ class MainWindowTest : public QObject {
 
     QTest::mouseClick(panel->control<QPushButton>("按钮做号"), Qt::LeftButton);
     QCOMPARE(panel->control<QLabel>("标签注数")->text(), QString("0条件参与缩水"));
+  }
+
+  // F5, Ctrl+S and Ctrl+O work wherever the focus is, the tab bar included
+  // (where it stays after a click on a tab), and on every page.
+  void programKeysWhereverTheFocusIs() {
+    EngineData engine;
+    MainWindow window(engine, dataHome_.path() + "/按键");
+    QStringList asked, answers;
+    const auto answer = [&](const QString& prompt) -> std::optional<QString> {
+      asked << prompt;
+      if (answers.isEmpty()) return std::nullopt;
+      return answers.takeFirst();
+    };
+    window.dialogs().askText = [&](const QString& prompt, const QString&) { return answer(prompt); };
+    window.dialogs().askItem = [&](const QString& prompt, const QStringList&) { return answer(prompt); };
+    window.dialogs().message = [](const QString&, bool) {};
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* tabs = window.findChild<QTabWidget*>("选择夹");
+    QVERIFY(tabs);
+    auto* count = window.panel()->control<QLabel>("标签注数");
+    window.panel()->core().setConditions([&] {
+      Conditions c;
+      c.danGroup.rows[0].danText = "5";
+      return c;
+    }());
+    int saved = 0;
+    for (int page : {0, 1, 2}) {
+      tabs->setCurrentIndex(page);
+      const QList<QWidget*> places = {tabs->tabBar(), tabs->currentWidget()->nextInFocusChain()};
+      for (QWidget* focus : places) {
+        const QString where = QString("page %1, focus on %2").arg(page).arg(focus->metaObject()->className());
+        focus->setFocus();
+        count->clear();
+        QTest::keyClick(focus, Qt::Key_F5);
+        QVERIFY2(count->text() == "共19注", qPrintable(where));
+
+        asked.clear();
+        answers = {QString("按键%1").arg(++saved)};
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(asked == QStringList{"方案名称："}, qPrintable(where));
+        QVERIFY2(window.analysisPage()->store().list().size() == std::size_t(saved), qPrintable(where));
+
+        asked.clear();
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY2(asked.size() == 1, qPrintable(where));  // the sets offered to choose from
+        QCOMPARE(tabs->currentIndex(), page);
+      }
+    }
   }
 
   // Frames and labels are panelBlue however the skin's palette and style
