@@ -81,8 +81,14 @@ void applyPlace(HWND w, int dpi) {
   SetWindowPos(w, nullptr, scaled(x, dpi), scaled(y, dpi), scaled(width, dpi), scaled(height, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (const auto closed = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(w, kClosedHeight)))) {
-    // A closed drop-down list is its item's height and a border of 3 pixels above and below.
-    SendMessageW(w, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), scaled(closed, dpi) - 6);
+    // A closed drop-down list is its item's height and a border, about 3
+    // pixels above and below at 96 DPI but not scaled exactly: measured.
+    const int wanted = scaled(closed, dpi);
+    SendMessageW(w, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted - 6);
+    RECT box;
+    GetWindowRect(w, &box);
+    if (const int off = wanted - (box.bottom - box.top))
+      SendMessageW(w, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted - 6 + off);
   }
 }
 
@@ -159,9 +165,10 @@ struct DpiChange {
 
 BOOL CALLBACK relayoutChild(HWND w, LPARAM data) {
   const auto& change = *reinterpret_cast<const DpiChange*>(data);
-  applyPlace(w, change.dpi);
+  // The font first: a drop-down list takes its height from it.
   if (reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)) == panelFont(change.oldDpi))
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont(change.dpi)), TRUE);
+  applyPlace(w, change.dpi);
   if (isClass(w, WC_LISTVIEWW) && (GetWindowLongW(w, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETHEADER, 0, 0));
     const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));

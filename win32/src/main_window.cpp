@@ -53,8 +53,9 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   dpi_ = systemDpi();
   const int width = scaled(kWidth, dpi_), height = scaled(kHeight, dpi_);
-  const int x = work.left + (work.right - work.left - width) / 2;
-  const int y = work.top + (work.bottom - work.top - height) / 2;
+  // A window larger than the screen keeps its title bar on it.
+  const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+  const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, title.c_str(),
                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, width,
                             height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
