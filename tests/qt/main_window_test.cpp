@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
@@ -169,8 +170,11 @@ class MainWindowTest : public QObject {
       const bool frame = qobject_cast<QFrame*>(w) && w->objectName().startsWith("外形框");
       if (!frame && !qobject_cast<QLabel*>(w)) continue;
       QCOMPARE(w->palette().color(QPalette::Window), panelBlue);
-      // What the user sees: the top-left pixel of every frame and label.
-      QCOMPARE(shot.pixelColor(w->mapTo(&panel, QPoint(0, 0))), panelBlue);
+      // What the user sees: the top-left pixel of every frame and label (in
+      // device pixels: QT_SCALE_FACTOR may scale the picture).
+      const QPoint at = w->mapTo(&panel, QPoint(0, 0));
+      const qreal ratio = shot.devicePixelRatio();
+      QCOMPARE(shot.pixelColor(qCeil(at.x() * ratio), qCeil(at.y() * ratio)), panelBlue);
       ++checked;
     }
     QCOMPARE(checked, 19 + 25);
