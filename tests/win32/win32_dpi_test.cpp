@@ -241,6 +241,11 @@ TEST_F(Win32Dpi, EverythingScaledCaptionsWholeNothingOverlaps) {
   GetWindowRect(window_->handle(), &outer);
   EXPECT_EQ(outer.right - outer.left, std::min(scaled(918, dpi), GetSystemMetrics(SM_CXMAXTRACK)));
   EXPECT_EQ(outer.bottom - outer.top, std::min(scaled(605, dpi), GetSystemMetrics(SM_CYMAXTRACK)));
+  // Larger than the screen, it keeps its title bar on it.
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
   checkPanelPlaces(dpi);
   checkAll(dpi);
 }
