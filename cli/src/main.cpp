@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console_output.h"
 #include "twostar/cli/cli.h"
 
 #ifdef _WIN32
@@ -23,6 +24,8 @@ int wmain(int argc, wchar_t** argv) {
     if (n > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, s.data(), n, nullptr, nullptr);
     args.push_back(std::move(s));
   }
+  // A console gets the text as UTF-16, whatever its code page; files and pipes get UTF-8.
+  const twostar::cli::ConsoleText out(std::cout, STD_OUTPUT_HANDLE), err(std::cerr, STD_ERROR_HANDLE);
   return twostar::cli::run(args, std::cin, std::cout, std::cerr);
 }
 #else

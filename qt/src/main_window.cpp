@@ -83,11 +83,21 @@ void MainWindow::addPages() {
   tabs_->addTab(history_, q(pages::kHistoryTabTitle));
   connect(analysis_, &AnalysisPage::setsChanged, history_, &HistoryPage::refreshSetChoices);
 
-  // Save and open condition sets from every page (not while a run reads the panel).
+  // The program's keys wherever the focus is in the window, the tab bar
+  // included: 做号, and saving and opening condition sets (the pages ignore
+  // the last two while a run reads the panel).
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, analysis_, &AnalysisPage::saveAsked);
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
   connect(open, &QShortcut::activated, analysis_, &AnalysisPage::openAsked);
+  // The panel's own F5 reaches only its children; the window's takes its place
+  // (two shortcuts of one key would both stay silent).
+  const QKeySequence refresh(Qt::Key_F5);
+  for (auto* own : panel_->findChildren<QShortcut*>()) {
+    if (own->key() == refresh) own->setEnabled(false);
+  }
+  auto* run = new QShortcut(refresh, this);
+  connect(run, &QShortcut::activated, this, [this] { panel_->core().generate(); });
 
   // A number in the result box explains itself: double-click or context menu.
   result_ = panel_->control<QPlainTextEdit>("编辑框缩水结果");

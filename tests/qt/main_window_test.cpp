@@ -1,6 +1,7 @@
 // The main window that hosts the panel.
 
 #include <QApplication>
+#include <QTabBar>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -11,12 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include "twostar/qt/compact_style.h"
 #include "twostar/qt/panel_window.h"
 #include "skin_format.h"
+#include "twostar/qt/analysis_page.h"
 #include "twostar/qt/main_window.h"
 #include "twostar/qt/skin.h"
+#include "scripted_dialogs.h"
+#include "twostar/storage.h"
 
 using namespace twostar;
 using namespace twostar::qt;
@@ -70,6 +75,48 @@ class MainWindowTest : public QObject {
     QCOMPARE(panel->control<QLabel>("标签注数")->text(), QString("0条件参与缩水"));
   }
 
+  // F5, Ctrl+S and Ctrl+O work wherever the focus is, the tab bar included
+  // (where it stays after a click on a tab), and on every page.
+  void programKeysWhereverTheFocusIs() {
+    EngineData engine;
+    test::ScriptedDialogs dialogs;
+    MainWindow window(engine, dataHome_.path() + "/按键", &dialogs);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* tabs = window.findChild<QTabWidget*>("选择夹");
+    QVERIFY(tabs);
+    auto* count = window.panel()->control<QLabel>("标签注数");
+    window.panel()->core().setConditions([&] {
+      Conditions c;
+      c.danGroup.rows[0].danText = "5";
+      return c;
+    }());
+    int saved = 0;
+    for (int page : {0, 1, 2}) {
+      tabs->setCurrentIndex(page);
+      const QList<QWidget*> places = {tabs->tabBar(), tabs->currentWidget()->nextInFocusChain()};
+      for (QWidget* focus : places) {
+        const QString where = QString("page %1, focus on %2").arg(page).arg(focus->metaObject()->className());
+        focus->setFocus();
+        count->clear();
+        QTest::keyClick(focus, Qt::Key_F5);
+        QVERIFY2(count->text() == "共19注", qPrintable(where));
+
+        dialogs.prompts.clear();
+        dialogs.answers = {"按键" + std::to_string(++saved)};
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(dialogs.prompts == std::vector<std::string>{"方案名称："}, qPrintable(where));
+        QVERIFY2(window.analysisPage()->store().list().size() == std::size_t(saved), qPrintable(where));
+
+        dialogs.prompts.clear();
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY2(dialogs.prompts.size() == 1, qPrintable(where));  // the sets offered to choose from
+        QCOMPARE(tabs->currentIndex(), page);
+      }
+    }
+  }
+
   // Frames and labels are panelBlue however the skin's palette and style
   // sheet reach the widgets: attached before the panel is made or after it,
   // with window events handled during the panel's creation or not.
@@ -116,8 +163,11 @@ class MainWindowTest : public QObject {
       const bool frame = qobject_cast<QFrame*>(w) && w->objectName().startsWith("外形框");
       if (!frame && !qobject_cast<QLabel*>(w)) continue;
       QCOMPARE(w->palette().color(QPalette::Window), panelBlue);
-      // What the user sees: the top-left pixel of every frame and label.
-      QCOMPARE(shot.pixelColor(w->mapTo(&panel, QPoint(0, 0))), panelBlue);
+      // What the user sees: the top-left pixel of every frame and label (in
+      // device pixels: QT_SCALE_FACTOR may scale the picture).
+      const QPoint at = w->mapTo(&panel, QPoint(0, 0));
+      const qreal ratio = shot.devicePixelRatio();
+      QCOMPARE(shot.pixelColor(qCeil(at.x() * ratio), qCeil(at.y() * ratio)), panelBlue);
       ++checked;
     }
     QCOMPARE(checked, 19 + 25);

@@ -6,13 +6,16 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "random_panel.h"
+#include "scripted_dialogs.h"
 #include "twostar/fill.h"
 #include "twostar/panel/description.h"
 #include "twostar/plain_inputs.h"
@@ -548,6 +551,66 @@ TEST(Win32MainWindow, TabFrameAndEmbeddedPanel) {
   bool quit = false;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) quit = quit || msg.message == WM_QUIT;
   EXPECT_TRUE(quit);
+}
+
+// F5, Ctrl+S and Ctrl+O work wherever the focus is, the tab strip included
+// (where it stays after a click on a tab), and on every page.
+TEST(Win32MainWindow, ProgramKeysWhereverTheFocusIs) {
+  EngineData engine;
+  const std::filesystem::path data = pathFromUtf8(testing::TempDir()) / pathFromUtf8("主窗口 按键");
+  std::filesystem::remove_all(data);
+  test::ScriptedDialogs dialogs;
+  win32::MainWindow window(engine, data, &dialogs);
+  ShowWindow(window.handle(), SW_SHOWNA);
+  win32::processPendingMessages();
+  const auto press = [&](HWND focus, WPARAM key, bool control) {
+    std::array<BYTE, 256> keys{};
+    if (control) keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys.data());
+    MSG msg = {focus, WM_KEYDOWN, key, 0, 0, {0, 0}};
+    const bool used = win32::handleProgramKeys(msg);
+    if (!used) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    SetKeyboardState(std::array<BYTE, 256>{}.data());
+    win32::processPendingMessages();
+    return used;
+  };
+  HWND count = window.panel()->control("标签注数");
+  SetWindowTextW(window.panel()->control("编辑框胆组1"), L"5");
+  HWND analysisFocus = GetNextDlgTabItem(window.analysisPage()->handle(), nullptr, FALSE);
+  HWND historyFocus = GetNextDlgTabItem(window.historyPage()->handle(), nullptr, FALSE);
+  ASSERT_NE(analysisFocus, nullptr);
+  ASSERT_NE(historyFocus, nullptr);
+  const struct {
+    int page;
+    HWND focus;
+  } places[] = {{0, window.tabs()}, {1, window.tabs()}, {2, window.tabs()}, {1, analysisFocus}, {2, historyFocus}};
+  int saved = 0;
+  for (const auto& at : places) {
+    SCOPED_TRACE(testing::Message() << "page " << at.page << " focus " << textOf(at.focus));
+    window.showPage(at.page);
+    SetWindowTextW(count, L"");
+    EXPECT_TRUE(press(at.focus, VK_F5, false));
+    EXPECT_EQ(textOf(count), "共19注");
+
+    dialogs.prompts.clear();
+    dialogs.answers = {"按键" + std::to_string(++saved)};
+    EXPECT_TRUE(press(at.focus, 'S', true));
+    EXPECT_EQ(dialogs.prompts, std::vector<std::string>{"方案名称："});
+    EXPECT_EQ(window.analysisPage()->store().list().size(), static_cast<std::size_t>(saved));
+
+    dialogs.prompts.clear();
+    dialogs.answers = {};
+    EXPECT_TRUE(press(at.focus, 'O', true));
+    EXPECT_EQ(dialogs.prompts.size(), 1u);  // the sets offered to choose from
+    EXPECT_EQ(window.currentPage(), at.page);
+  }
+  // Without Ctrl the letters are no keys of the program.
+  dialogs.prompts.clear();
+  EXPECT_FALSE(press(window.tabs(), 'S', false));
+  EXPECT_TRUE(dialogs.prompts.empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "twostar/pages/analysis_texts.h"
 #include "twostar/pages/texts.h"
 #include "twostar/report.h"
+#include "twostar/win32/desktop.h"
 #include "twostar/win32/text.h"
 #include "twostar/win32/skin.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"TwostarMain";
 constexpr wchar_t kFrameClass[] = L"TwostarHostFrame";
-constexpr int kWidth = 918, kHeight = 605;  // outer size
+constexpr int kWidth = 918, kHeight = 605;  // outer size at 96 DPI
+constexpr RECT kPageArea = {0, 24, 910, 574};  // the frame's and each page's place on the tabs
 
 LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -51,11 +53,14 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
   // Centred on the work area of the primary screen.
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + (work.right - work.left - kWidth) / 2;
-  const int y = work.top + (work.bottom - work.top - kHeight) / 2;
+  dpi_ = systemDpi();
+  const int width = scaled(kWidth, dpi_), height = scaled(kHeight, dpi_);
+  // A window larger than the screen keeps its title bar on it.
+  const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+  const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, title.c_str(),
-                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, kWidth,
-                            kHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
 
   bigIcon_ = programIcon(GetSystemMetrics(SM_CXICON));
@@ -65,8 +70,9 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
 
   // 选择夹 with its pages; on the first, the frame that receives the panel.
   tabs_ = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                          0, 0, 918, 585, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
+                          0, 0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  placeControl(tabs_, 0, 0, 918, 585);
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont(dpi_)), FALSE);
   int index = 0;
   for (std::wstring page : {wide(std::string(pages::kPanelTabTitle)), wide(std::string(pages::kAnalysisTabTitle)),
                             wide(std::string(pages::kHistoryTabTitle))}) {
@@ -77,16 +83,24 @@ MainWindow::MainWindow(EngineData& engine, const std::filesystem::path& dataFold
   }
   frameBrush_ = CreateSolidBrush(RGB(panel::panelBlue.red, panel::panelBlue.green, panel::panelBlue.blue));
   frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"外形框二星窗口", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                           0, 24, 910, 550, tabs_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                           0, 0, 0, 0, tabs_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  placeControl(frame_, kPageArea.left, kPageArea.top, kPageArea.right - kPageArea.left,
+               kPageArea.bottom - kPageArea.top);
   SetClassLongPtrW(frame_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(frameBrush_));
 
   onMainWindowCreated();
   addPages();
-  setKeyFilter([this](MSG& msg) { return handleKeys(msg); });
+  addKeys();
+  // Made on a screen of another DPI than the primary one.
+  if (const int shownAt = dpiOf(window_); shownAt != dpi_) {
+    SetWindowPos(window_, nullptr, 0, 0, scaled(kWidth, shownAt), scaled(kHeight, shownAt),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    relayout(window_, shownAt, std::exchange(dpi_, shownAt));
+  }
 }
 
 MainWindow::~MainWindow() {
-  setKeyFilter(nullptr);
+  keys_.reset();
   if (result_ && IsWindow(result_)) RemoveWindowSubclass(result_, &MainWindow::resultProc, 1);
   history_.reset();
   analysis_.reset();
@@ -112,18 +126,16 @@ void MainWindow::embedPanel() {
   const auto style = static_cast<DWORD>(GetWindowLongW(panel, GWL_STYLE));
   SetWindowLongW(panel, GWL_STYLE, static_cast<LONG>((style & ~WS_POPUP) | WS_CHILD));
   // At 0, 0 in the frame; as a child without caption it cannot be dragged.
-  SetWindowPos(panel, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  moveControl(panel, 0, 0);
+  SetWindowPos(panel, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
   ShowWindow(panel, SW_SHOW);
 }
 
 void MainWindow::addPages() {
   ownDialogs_ = std::make_unique<PageDialogs>(window_);
   if (!dialogs_) dialogs_ = ownDialogs_.get();
-  RECT area;
-  GetWindowRect(frame_, &area);
-  MapWindowPoints(HWND_DESKTOP, tabs_, reinterpret_cast<POINT*>(&area), 2);
-  analysis_ = std::make_unique<AnalysisPage>(tabs_, area, *panel_, dataFolder_, *dialogs_);
-  history_ = std::make_unique<HistoryPage>(tabs_, area, *panel_, analysis_->store(), dataFolder_, *dialogs_);
+  analysis_ = std::make_unique<AnalysisPage>(tabs_, kPageArea, *panel_, dataFolder_, *dialogs_);
+  history_ = std::make_unique<HistoryPage>(tabs_, kPageArea, *panel_, analysis_->store(), dataFolder_, *dialogs_);
   analysis_->setsChanged = [this] { history_->refreshSetChoices(); };
   panel_->core().runFinished = [this] {
     analysis_->runFinished();
@@ -136,34 +148,44 @@ void MainWindow::addPages() {
 
 int MainWindow::currentPage() const { return static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)); }
 
-bool MainWindow::handleKeys(MSG& msg) {
-  if (msg.message != WM_KEYDOWN || !msg.hwnd || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
-  const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-  if (control && !alt && !shift && (msg.wParam == 'S' || msg.wParam == 'O')) {
-    // Save and open condition sets from every page (the sets' flows wait for a run).
-    if (msg.wParam == 'S') {
-      analysis_->saveAsked();
-    } else {
-      analysis_->openAsked();
-    }
+void MainWindow::addKeys() {
+  keys_ = std::make_unique<KeyMap>(window_, false);
+  // 做号 from every page, the tabs included.
+  keys_->onKey(VK_F5, KeyMap::kNone, [this](HWND) {
+    panel_->core().generate();
     return true;
-  }
-  if (control && !alt && (msg.wParam == VK_TAB || msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT)) {
-    // Ctrl+Tab and Ctrl+PgDn to the next page, with Shift or PgUp back.
-    const bool back = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && shift);
-    showPage((currentPage() + (back ? 2 : 1)) % 3);
+  });
+  // Save and open condition sets from every page (the sets' flows refuse
+  // while a run reads the panel).
+  keys_->onKey('S', KeyMap::kControl, [this](HWND) {
+    analysis_->saveAsked();
+    return true;
+  });
+  keys_->onKey('O', KeyMap::kControl, [this](HWND) {
+    analysis_->openAsked();
+    return true;
+  });
+  // Ctrl+Tab and Ctrl+PgDn to the next page, with Shift or PgUp back.
+  const auto turn = [this](int by) {
+    return [this, by](HWND) {
+      showPage((currentPage() + by) % 3);
+      focusPage();
+      return true;
+    };
+  };
+  keys_->onKey(VK_TAB, KeyMap::kControl, turn(1));
+  keys_->onKey(VK_NEXT, KeyMap::kControl, turn(1));
+  keys_->onKey(VK_TAB, KeyMap::kControl | KeyMap::kShift, turn(2));
+  keys_->onKey(VK_PRIOR, KeyMap::kControl, turn(2));
+  // Tab from the tabs into the page shown.
+  keys_->onKey(VK_TAB, KeyMap::kNone, [this](HWND focus) {
+    if (focus != tabs_) return false;
     focusPage();
     return true;
-  }
-  if (control || alt) return false;
-  Page* pages[] = {analysis_.get(), history_.get()};
-  if (msg.hwnd == tabs_ && msg.wParam == VK_TAB && !shift) {
-    focusPage();  // from the tabs into the page shown
-    return true;
-  }
-  // Tab between the page's controls (a multi-line box does not type it), Enter.
-  return std::any_of(std::begin(pages), std::end(pages), [&](Page* page) { return page->handleKey(msg); });
+  });
 }
+
+bool MainWindow::handleKeys(MSG& msg) { return handleProgramKeys(msg); }
 
 void MainWindow::focusPage() {
   const int index = currentPage();
@@ -323,6 +345,16 @@ LRESULT MainWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another DPI: the place Windows suggests, and everything laid out again.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      const int dpi = HIWORD(wParam);
+      relayout(window_, dpi, std::exchange(dpi_, dpi));
+      InvalidateRect(window_, nullptr, TRUE);
+      return 0;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "twostar/win32/desktop.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
 
@@ -37,15 +38,17 @@ void registerPageClass() {
 
 Page::Page(HWND parent, const RECT& area, const char* name) {
   registerPageClass();
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, wide(name).c_str(), WS_CHILD | WS_CLIPCHILDREN, area.left,
-                            area.top, area.right - area.left, area.bottom - area.top, parent, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, wide(name).c_str(), WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0,
+                            0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window_) throw std::runtime_error(std::string("the page ") + name + " cannot be created");
+  placeControl(window_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  keys_ = std::make_unique<KeyMap>(window_);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Page::proc));
 }
 
 Page::~Page() {
+  keys_.reset();
   if (toolTips_) DestroyWindow(toolTips_);
   if (IsWindow(window_)) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -67,11 +70,13 @@ std::vector<std::string> Page::controlNames() const {
 HWND Page::add(const char* name, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y,
                int w, int h, DWORD exStyle) {
   const int id = nextId_++;
+  const int dpi = dpiOf(window_);
   HWND control = CreateWindowExW(exStyle, windowClass, withCrLf(wide(text)).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                 x, y, w, h, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+                                 scaled(x, dpi), scaled(y, dpi), scaled(w, dpi), scaled(h, dpi), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (!control) throw std::runtime_error(std::string("the control ") + name + " cannot be created");
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont()), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont(dpi)), FALSE);
+  placeControl(control, x, y, w, h);
   if (!controls_.emplace(name, control).second) throw std::logic_error(std::string("two controls named ") + name);
   return control;
 }
@@ -93,31 +98,23 @@ void Page::onCommand(HWND control, std::function<void(WORD)> handler) {
   commands_[GetDlgCtrlID(control)] = std::move(handler);
 }
 
-void Page::onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler) {
+void Page::onClick(HWND button, std::function<void()> handler) {
+  onCommand(button, [handler = std::move(handler)](WORD code) {
+    if (code == BN_CLICKED) handler();
+  });
+}
+
+void Page::onNotify(HWND control, std::function<LRESULT(NMHDR&)> handler) {
   notifications_[control] = std::move(handler);
 }
 
-void Page::onEnter(HWND control, std::function<void()> handler) { enterHandlers_[control] = std::move(handler); }
+void Page::onCustomDraw(HWND list, std::function<LRESULT(NMLVCUSTOMDRAW&)> handler) {
+  customDraws_[list] = std::move(handler);
+}
+
+void Page::onEnter(HWND control, std::function<void()> handler) { keys_->onEnter(control, std::move(handler)); }
 
 namespace {
-
-bool isAutoRadio(HWND w) {
-  return w && (GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
-}
-
-// The radio buttons of `radio`'s group, in the order they were built.
-std::vector<HWND> radioGroupOf(HWND radio) {
-  HWND first = radio;
-  while (!(GetWindowLongW(first, GWL_STYLE) & WS_GROUP) && isAutoRadio(GetWindow(first, GW_HWNDPREV))) {
-    first = GetWindow(first, GW_HWNDPREV);
-  }
-  std::vector<HWND> group{first};
-  for (HWND w = GetWindow(first, GW_HWNDNEXT); isAutoRadio(w) && !(GetWindowLongW(w, GWL_STYLE) & WS_GROUP);
-       w = GetWindow(w, GW_HWNDNEXT)) {
-    group.push_back(w);
-  }
-  return group;
-}
 
 // Only the chosen radio button of a group is a Tab stop.
 void radioTabStops(HWND radio) {
@@ -130,36 +127,7 @@ void radioTabStops(HWND radio) {
 
 }  // namespace
 
-bool Page::handleKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN) return false;
-  if (!IsChild(window_, msg.hwnd) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-  if (isAutoRadio(msg.hwnd) &&
-      (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
-    const std::vector<HWND> group = radioGroupOf(msg.hwnd);
-    const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), msg.hwnd) - group.begin());
-    const bool back = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
-    HWND next = group[(at + (back ? group.size() - 1 : 1)) % group.size()];
-    SetFocus(next);
-    SendMessageW(next, BM_CLICK, 0, 0);
-    return true;
-  }
-  if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN) return false;
-  if (msg.wParam == VK_RETURN) {
-    const auto found = enterHandlers_.find(msg.hwnd);
-    if (found == enterHandlers_.end()) return false;
-    const auto handler = found->second;
-    handler();
-    return true;
-  }
-  // From the page's own child that holds the focused window (a combo box's edit, say).
-  HWND from = msg.hwnd;
-  while (GetParent(from) && GetParent(from) != window_) from = GetParent(from);
-  if (HWND next = GetNextDlgTabItem(window_, from, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE)) {
-    SetFocus(next);
-    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
-  }
-  return true;
-}
+bool Page::handleKey(const MSG& msg) { return keys_->handle(msg); }
 
 void Page::addToolTip(HWND control, const std::string& text) {
   if (!toolTips_) toolTips_ = createToolTips(window_);
@@ -231,7 +199,14 @@ LRESULT CALLBACK Page::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
   }
   if (message == WM_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == NM_CUSTOMDRAW) {
+      const auto found = self->customDraws_.find(header->hwndFrom);
+      if (found != self->customDraws_.end()) {
+        const auto handler = found->second;
+        return handler(notificationAs<NMLVCUSTOMDRAW>(*header));
+      }
+    }
     const auto found = self->notifications_.find(header->hwndFrom);
     if (found != self->notifications_.end()) {
       const auto handler = found->second;
@@ -256,7 +231,7 @@ void addListColumn(HWND list, int index, const std::string& title, int width, in
   LVCOLUMNW column = {};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   column.fmt = format;
-  column.cx = width;
+  column.cx = scaled(width, dpiOf(list));
   column.pszText = text.data();
   column.iSubItem = index;
   SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "twostar/panel/toolkit.h"
+#include "twostar/win32/desktop.h"
 
 namespace twostar::win32 {
 
@@ -17,6 +18,7 @@ class Win32Toolkit final : public panel::Toolkit {
  public:
   // Control ids of the child windows: kFirstId + ControlId.
   static constexpr int kFirstId = 1000;
+  static constexpr wchar_t kPanelClass[] = L"TwostarPanel";
 
   Win32Toolkit(PanelWindow& owner, HWND window);
   ~Win32Toolkit() override;
@@ -57,8 +59,6 @@ class Win32Toolkit final : public panel::Toolkit {
 
   // The container windows' messages (the panel, frames and group boxes).
   LRESULT containerMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam);
-  // Keys of the panel for a message from the queue; true when used.
-  bool handleKey(MSG& msg);
 
  private:
   struct Control {
@@ -69,7 +69,7 @@ class Win32Toolkit final : public panel::Toolkit {
     COLORREF colour = 0;
     std::wstring caption;         // group boxes draw their own caption
     bool hasToolTip = false;
-    std::function<void()> onClick, onEnter;
+    std::function<void()> onClick;
   };
 
   Control* find(panel::ControlId id);
@@ -85,7 +85,7 @@ class Win32Toolkit final : public panel::Toolkit {
   COLORREF windowColour_ = 0;
   HWND toolTips_ = nullptr;
   std::vector<Control> controls_;  // by ControlId
-  std::function<void()> onRefresh_;
+  KeyMap keys_;  // F5, Enter in a box, Tab, the arrows between radio buttons
   bool narrowing_ = false;  // while the program writes a text (no narrowing then)
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "twostar/filter.h"
+#include "twostar/win32/desktop.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/analysis_page.h"
 #include "twostar/win32/history_page.h"
@@ -44,11 +45,12 @@ class MainWindow {
   // Puts the focus on the first control of the page shown.
   void focusPage();
 
-  // Keys of the main window for a message from the queue, before the panel's:
-  // Ctrl+S and Ctrl+O on every page; Ctrl+Tab / Ctrl+PgDn to the next page and
-  // Ctrl+Shift+Tab / Ctrl+PgUp back; Tab from the tabs into the page; on the
-  // pages what Page::handleKey does.
-  // True when used: then it is neither translated nor dispatched.
+  // Offers a message from the queue to every window's keys (handleProgramKeys).
+  // The main window's own, wherever the focus is, the tabs included: F5 runs
+  // 做号, Ctrl+S and Ctrl+O save and open condition sets; Ctrl+Tab / Ctrl+PgDn
+  // go to the next page and Ctrl+Shift+Tab / Ctrl+PgUp back; Tab from the tabs
+  // goes into the page. True when used: then it is neither translated nor
+  // dispatched.
   bool handleKeys(MSG& msg);
 
   // The result box of the panel explains its numbers: the number at a point
@@ -68,6 +70,7 @@ class MainWindow {
   void onMainWindowCreated();
   void embedPanel();
   void addPages();
+  void addKeys();
   static LRESULT CALLBACK resultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
 
@@ -85,6 +88,8 @@ class MainWindow {
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   HWND result_ = nullptr;
   HWND lastFocus_ = nullptr;  // the focused control when the window was left
+  std::unique_ptr<KeyMap> keys_;
+  int dpi_ = 96;  // the DPI the window is laid out for
 };
 
 // The program: engine data, the main window, the message loop. Returns the exit code.

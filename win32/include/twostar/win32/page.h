@@ -1,21 +1,33 @@
 #pragma once
 // Page: one page of the main window's tab control, a child window that holds
 // native controls, finds them by name and runs a handler for each command.
+// Places and sizes are given at 96 DPI; the page scales them, its fonts and
+// its list columns for the DPI it is shown at.
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace twostar::win32 {
 
+class KeyMap;
+
+// The notification a control sent with `header` at its start (NMLVCUSTOMDRAW,
+// NMLVDISPINFOW, NMLVGETINFOTIPW, ...), as the control wrote it.
+template <class Notification>
+Notification& notificationAs(NMHDR& header) {
+  return reinterpret_cast<Notification&>(header);
+}
+
 class Page {
  public:
-  // Creates the page window (hidden) as a child of `parent` at `area`.
+  // Creates the page window (hidden) as a child of `parent` at `area` (96 DPI).
   Page(HWND parent, const RECT& area, const char* name);
   virtual ~Page();
   Page(const Page&) = delete;
@@ -43,8 +55,9 @@ class Page {
   bool isShown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
  protected:
-  // A child control of the page in the panel's font, kept under `name`. A
-  // group box is drawn around controls that are the page's children too.
+  // A child control of the page in the panel's font, kept under `name`, at
+  // x, y with size w x h at 96 DPI. A group box is drawn around controls that
+  // are the page's children too.
   HWND add(const char* name, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y, int w,
            int h, DWORD exStyle = 0);
   HWND addButton(const char* name, const std::string& text, int x, int y, int w, int h);
@@ -55,8 +68,15 @@ class Page {
   // `handler` runs on the control's WM_COMMAND with its notification code
   // (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...).
   void onCommand(HWND control, std::function<void(WORD code)> handler);
-  // `handler` runs on the control's WM_NOTIFY.
-  void onNotify(HWND control, std::function<LRESULT(const NMHDR&)> handler);
+  // `handler` runs when the button `button` is clicked (BN_CLICKED).
+  void onClick(HWND button, std::function<void()> handler);
+  // `handler` runs on the control's WM_NOTIFY; it may write to the
+  // notification (see notificationAs). A list given to onCustomDraw sends
+  // its NM_CUSTOMDRAW there instead.
+  void onNotify(HWND control, std::function<LRESULT(NMHDR&)> handler);
+  // `handler` answers the custom draw notifications of the report list
+  // `list` (CDRF_...), each stage with its own draw structure.
+  void onCustomDraw(HWND list, std::function<LRESULT(NMLVCUSTOMDRAW&)> handler);
   // Enter in `control` runs `handler` (see handleKey).
   void onEnter(HWND control, std::function<void()> handler);
   // A tool tip over `control`.
@@ -73,10 +93,11 @@ class Page {
   HWND window_ = nullptr;
   HWND toolTips_ = nullptr;
   int nextId_ = 100;
+  std::unique_ptr<KeyMap> keys_;
   std::map<std::string, HWND, std::less<>> controls_;
   std::map<int, std::function<void(WORD)>> commands_;
-  std::map<HWND, std::function<LRESULT(const NMHDR&)>> notifications_;
-  std::map<HWND, std::function<void()>> enterHandlers_;
+  std::map<HWND, std::function<LRESULT(NMHDR&)>> notifications_;
+  std::map<HWND, std::function<LRESULT(NMLVCUSTOMDRAW&)>> customDraws_;
 };
 
 // Text of a window, UTF-8, with "\r\n" read as "\n".
@@ -84,7 +105,7 @@ std::string textOf(HWND window);
 // Sets the text of a window from UTF-8, with "\n" written as "\r\n".
 void setTextOf(HWND window, const std::string& text);
 
-// Report-style list views and combo boxes.
+// Report-style list views and combo boxes. A column's width is given at 96 DPI.
 void addListColumn(HWND list, int index, const std::string& title, int width, int format = LVCFMT_LEFT);
 // Sets a cell; column 0 of a row past the end adds the row.
 void setListCell(HWND list, int row, int column, const std::string& text);

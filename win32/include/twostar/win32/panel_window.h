@@ -13,6 +13,7 @@
 
 #include "twostar/filter.h"
 #include "twostar/panel/panel.h"
+#include "twostar/win32/desktop.h"
 
 namespace twostar::win32 {
 
@@ -21,29 +22,9 @@ class Win32Toolkit;
 // Registers the window classes of the panel and its containers and loads the
 // common controls; repeated calls do nothing.
 void registerWindowClasses();
-// The panel's font: a Chinese font of 12 pixels (9 pt at 96 dpi).
-HFONT panelFont();
 
-// A tool-tip window for the controls of `owner` (null when it cannot be made).
-HWND createToolTips(HWND owner);
-// Shows `text` over `control`, a child of `owner`, through `toolTips`;
-// `update` when the control has a tip there already.
-void setToolTipText(HWND toolTips, HWND owner, HWND control, std::string_view text, bool update = false);
-
-// Offers a message taken from the queue to every panel for its keys (Enter in
-// a single-line box and F5 run 做号; Tab and Shift+Tab move the focus).
-// True when a panel used it: then it is neither translated nor dispatched.
-bool handlePanelKeys(MSG& msg);
-// Processes every pending window message once, as the message loop does;
-// a WM_QUIT found is put back for the loop.
-void processPendingMessages();
-// The program's own keys (its main window's), offered every message taken
-// from the queue before the panels' keys, in the message loop and while a run
-// yields alike; true when used. Null for none.
-void setKeyFilter(std::function<bool(MSG&)> filter);
-// What the message loop does with a message before translating it: the
-// program's keys, then the panels'. True when used.
-bool handleProgramKeys(MSG& msg);
+// The panels' keys, offered with every window's (see handleProgramKeys).
+inline bool handlePanelKeys(MSG& msg) { return handleProgramKeys(msg); }
 
 class PanelWindow {
  public:
