@@ -31,6 +31,8 @@
 
 #include "random_panel.h"
 #include "twostar/backtest.h"
+#include "twostar/pages/history_texts.h"
+#include "twostar/pages/number_picture.h"
 #include "twostar/condition_file.h"
 #include "twostar/plain_inputs.h"
 #include "twostar/qt/compact_style.h"
@@ -46,6 +48,7 @@
 #include "page_fixtures.h"
 
 using namespace twostar;
+using namespace twostar::pages;
 using namespace twostar::qt;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
@@ -512,7 +515,7 @@ class PagesTest : public QObject {
     QVERIFY(errors->count() >= 2);
     for (int i = 0; i < errors->count(); ++i) {
       const LineError& e = expected.errors[static_cast<std::size_t>(i)];
-      QCOMPARE(errors->item(i)->text(), QString("第%1行：%2").arg(e.line).arg(q(e.reason)));
+      QCOMPARE(errors->item(i)->text(), QString("第%1行：%2").arg(e.line).arg(q(reasonText(e.reason))));
     }
     const QString kept = QDir(h.dir.path()).filePath("history.txt");
     QCOMPARE(Harness::read(kept), QByteArray::fromStdString(exportHistory(expected.draws)));

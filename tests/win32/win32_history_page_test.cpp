@@ -18,7 +18,8 @@
 
 #include "random_panel.h"
 #include "twostar/backtest.h"
-#include "twostar/number_picture.h"
+#include "twostar/pages/history_texts.h"
+#include "twostar/pages/number_picture.h"
 #include "twostar/rows.h"
 #include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
@@ -30,6 +31,7 @@
 #include "page_fixtures.h"
 
 using namespace twostar;
+using namespace twostar::pages;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
 using twostar::test::shownAs;

@@ -8,9 +8,31 @@
 
 #include "twostar/analysis.h"
 #include "twostar/history.h"
-#include "twostar/number_picture.h"
+#include "twostar/pages/history_texts.h"
+#include "twostar/pages/number_picture.h"
 
 namespace twostar::qt {
+
+// The page's texts and picture, from the page core.
+using ::twostar::pages::backtestSummary;
+using ::twostar::pages::drawVerdictText;
+using ::twostar::pages::historyStateText;
+using ::twostar::pages::importReportText;
+using ::twostar::pages::kRangeChoices;
+using ::twostar::pages::kTypedRangeChoice;
+using ::twostar::pages::lastDrawsOf;
+using ::twostar::pages::lineErrorTexts;
+using ::twostar::pages::percentText;
+using ::twostar::pages::rangeChoiceOf;
+using ::twostar::pages::removesMost;
+using ::twostar::pages::numberPicture;
+using ::twostar::pages::NumberPicture;
+using ::twostar::pages::PictureCell;
+using ::twostar::pages::PictureColour;
+using ::twostar::pages::PictureMode;
+using ::twostar::pages::pictureColour;
+using ::twostar::pages::kPictureGridLine;
+using ::twostar::pages::kPictureOutline;
 
 class NumberGrid : public QWidget {
   Q_OBJECT

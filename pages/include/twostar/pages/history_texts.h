@@ -1,0 +1,80 @@
+#pragma once
+// The texts of the page 历史与回测 (UTF-8), once for every window toolkit:
+// the history's state, the import's report and unreadable lines, the
+// back-test's summary and verdicts, and Chinese wording for the reasons the
+// history reader and the history store give.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "twostar/backtest.h"
+#include "twostar/history.h"
+#include "twostar/storage.h"
+
+namespace twostar::pages {
+
+// The reason a reader or store gave, in Chinese ("期号有25位；最多20位").
+// Paths in it stay as they are, shortened in the middle to about
+// kShownPathChars characters; a reason not known here is returned unchanged.
+std::string reasonText(std::string_view reason);
+inline constexpr std::size_t kShownPathChars = 40;
+// `text` cut to at most `maxChars` characters by putting "…" in its middle.
+std::string elideMiddle(std::string_view text, std::size_t maxChars);
+
+// The state of the kept history: "已保存120期，最新：2026123 358（号码58）",
+// or the hint shown while there is none.
+std::string historyStateText(std::span<const Draw> history);
+// Why the kept history could not be read at start.
+std::string keptHistoryUnreadableText(std::string_view reason);
+// The unreadable lines as listed: "第3行：<reason>" each, then
+// "……另有5行无法读取" when more were found than listed.
+std::vector<std::string> lineErrorTexts(const HistoryParse& parse);
+// The report of an import: "读入120期，3行无法读取（见下表）。" with what was
+// replaced, skipped or turned round; or, when nothing was kept,
+// "没有导入，原有历史不变：" and the reason.
+std::string importReportText(const HistoryStore::Import& import);
+// The report of an export of `draws` draws to `file`.
+std::string exportReportText(std::size_t draws, std::string_view file);
+
+inline constexpr std::string_view kImportingText = "正在读取……";
+inline constexpr std::string_view kNothingPastedText = "先把开奖历史粘贴到框里，每行一期。";
+inline constexpr std::string_view kExportFailedText = "导出失败：";
+inline constexpr std::string_view kImportCaption = "导入开奖历史";
+inline constexpr std::string_view kExportCaption = "导出开奖历史";
+inline constexpr std::string_view kExportSuggested = "开奖历史.txt";
+
+// A share as a percentage with one decimal ("83.3%"); "-" when `whole` is 0.
+std::string percentText(int part, int whole);
+// The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
+std::string drawVerdictText(const BacktestDraw& draw);
+// One line about the test of `what` ("当前面板", "方案「早盘」"):
+// "当前面板回测100期：保留83期，淘汰17期，保留率83.0%；本组条件保留25注。",
+// or why nothing was tested.
+std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
+inline constexpr std::string_view kPanelConditions = "当前面板";
+// "方案「早盘」"
+std::string setConditionsText(std::string_view setName);
+// "方案「早盘」无法读取：<reason>"
+std::string setUnreadableText(std::string_view setName, std::string_view reason);
+
+// The choices of draws to test, in the order of the windows' lists: the last
+// 30, 50 or 100 draws, all of them, or the last N typed in a box.
+inline constexpr std::string_view kRangeChoices[] = {"最近30期", "最近50期", "最近100期", "全部", "最近N期"};
+inline constexpr int kTypedRangeChoice = 4;
+inline constexpr int kDefaultRangeChoice = 2;
+inline constexpr int kDefaultTypedDraws = 200;
+inline constexpr int kMaxTypedDraws = 10000000;
+// The choice that tests `lastN` draws (all: nothing).
+int rangeChoiceOf(std::optional<int> lastN);
+// The draws a choice tests, with `typedN` for 最近N期; nothing for all (or an unknown choice).
+std::optional<int> lastDrawsOf(int choice, int typedN);
+
+// Whether `row` is marked as one of the rows that removed the most draws
+// (none is when no row removed any).
+bool removesMost(const Backtest& backtest, const RowRemovals& row);
+
+}  // namespace twostar::pages
