@@ -1,5 +1,6 @@
 #include "twostar/qt/history_page.h"
 
+#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +17,11 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
-#include <QAbstractTableModel>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "twostar/qt/panel_window.h"
-#include "twostar/rows.h"
-#include "twostar/qt/number_grid.h"
 #include "page_widgets.h"
+#include "twostar/qt/number_grid.h"
+#include "twostar/qt/panel_window.h"
 #include "twostar/storage.h"
 
 namespace twostar::qt {
@@ -38,7 +35,7 @@ using pages::q;
 using pages::u;
 
 const QColor removedColour(255, 215, 215);
-constexpr int kTypedRange = kTypedRangeChoice;
+const QString failedStyle("color: #c00000;");
 
 QTableWidget* table(const QString& name, const QStringList& headers, QWidget* parent) {
   auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -53,27 +50,62 @@ QTableWidget* table(const QString& name, const QStringList& headers, QWidget* pa
   return t;
 }
 
-QTableWidgetItem* cell(const QString& text, bool marked) {
-  auto* item = new QTableWidgetItem(text);
-  if (marked) item->setBackground(removedColour);
-  return item;
+QString filterText(const twostar::pages::FileFilter& filter) {
+  QStringList parts;
+  for (const auto& type : filter) {
+    QStringList patterns;
+    for (const std::string& p : type.patterns) patterns << q(p);
+    parts << q(type.description) + " (" + patterns.join(' ') + ")";
+  }
+  return parts.join(";;");
 }
-
-QString percent(int part, int whole) { return q(percentText(part, whole)); }
 
 }  // namespace
 
-// The tested draws, newest first, read from the back-test when shown: a
+// The window's dialogs as the page core asks for them.
+class HistoryPage::DialogsAdapter : public twostar::pages::Dialogs {
+ public:
+  explicit DialogsAdapter(PageDialogs& d) : d_(d) {}
+  void message(const std::string& text, bool ok) override { d_.message(q(text), ok); }
+  bool confirm(const std::string& question) override { return d_.confirm(q(question)); }
+  std::optional<std::string> askText(const std::string& prompt, const std::string& initial) override {
+    const auto answer = d_.askText(q(prompt), q(initial));
+    return answer ? std::optional<std::string>(u(*answer)) : std::nullopt;
+  }
+  std::optional<std::string> askItem(const std::string& prompt, const std::vector<std::string>& items) override {
+    QStringList list;
+    for (const std::string& i : items) list << q(i);
+    const auto answer = d_.askItem(q(prompt), list);
+    return answer ? std::optional<std::string>(u(*answer)) : std::nullopt;
+  }
+  std::string openFile(const std::string& caption, const twostar::pages::FileFilter& filter) override {
+    return u(d_.openFile(q(caption), filterText(filter)));
+  }
+  std::string saveFile(const std::string& caption, const std::string& suggested,
+                       const twostar::pages::FileFilter& filter) override {
+    return u(d_.saveFile(q(caption), q(suggested), filterText(filter)));
+  }
+  bool putOnClipboard(const std::string& text) override {
+    d_.putOnClipboard(q(text));
+    return true;
+  }
+
+ private:
+  PageDialogs& d_;
+};
+
+// The tested draws, newest first, read from the presenter when shown: a
 // history of any length costs nothing until its rows are scrolled to.
 class DrawTableModel : public QAbstractTableModel {
  public:
-  explicit DrawTableModel(const Backtest& backtest, QObject* parent) : QAbstractTableModel(parent), bt_(backtest) {}
+  DrawTableModel(const twostar::pages::HistoryPresenter& presenter, QObject* parent)
+      : QAbstractTableModel(parent), presenter_(presenter) {}
   void reset() {
     beginResetModel();
     endResetModel();
   }
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(bt_.draws.size());
+    return parent.isValid() ? 0 : static_cast<int>(presenter_.drawCount());
   }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -82,65 +114,37 @@ class DrawTableModel : public QAbstractTableModel {
     return QString(headers[section]);
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= static_cast<int>(bt_.draws.size())) return {};
-    const BacktestDraw& d = bt_.draws[bt_.draws.size() - 1 - static_cast<std::size_t>(index.row())];
-    if (role == Qt::BackgroundRole) return d.kept ? QVariant() : QVariant(QBrush(removedColour));
+    if (!index.isValid() || index.row() >= rowCount({})) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    if (role == Qt::BackgroundRole) return presenter_.drawRemoved(row) ? QVariant(QBrush(removedColour)) : QVariant();
     if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-      case 0: return q(d.issue);
-      case 1: return q(d.digits);
-      case 2: return q(numberText(d.number));
-      default: return q(drawVerdictText(d));
-    }
+    return q(presenter_.drawCell(row, index.column()));
   }
 
  private:
-  const Backtest& bt_;
-};
-
-struct HistoryPage::ImportOutcome {
-  HistoryStore::Import import;
+  const twostar::pages::HistoryPresenter& presenter_;
 };
 
 HistoryPage::HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder,
                          PageDialogs& dialogs, QWidget* parent)
-    : QWidget(parent),
-      panel_(panel),
-      sets_(sets),
-      dialogs_(dialogs),
-      store_(std::make_unique<HistoryStore>(pathOf(dataFolder))),
-      backtest_(std::make_unique<Backtest>()) {
+    : QWidget(parent), panel_(panel), dialogs_(std::make_unique<DialogsAdapter>(dialogs)) {
   setObjectName("页面历史与回测");
+  presenter_ = std::make_unique<twostar::pages::HistoryPresenter>(static_cast<pages::HistoryView&>(*this), *dialogs_, panel.core(), sets,
+                                                                  pathOf(dataFolder));
+  presenter_->importFinished = [this](bool ok) { Q_EMIT importFinished(ok); };
   auto* columns = new QHBoxLayout(this);
   columns->setContentsMargins(4, 4, 4, 4);
   columns->setSpacing(4);
   columns->addWidget(buildHistory(), 31);
   columns->addWidget(buildBacktest(), 38);
   columns->addWidget(buildGrid(), 31);
-
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(50);
-  connect(progressTimer_, &QTimer::timeout, this, [this] { progress_->setValue(permille_.load()); });
-
-  HistoryParse kept = store_->load();
-  if (kept.refused()) {
-    importReport_->setText("保存的历史无法读取：" + q(kept.refusal));
-  } else {
-    history_ = std::move(kept.draws);
-  }
-  refreshSetChoices();
-  showHistoryState();
+  presenter_->start();
   connect(&panel_, &PanelWindow::runFinished, this, [this] {
-    if (isVisible()) runBacktest();
+    if (isVisible()) presenter_->runBacktest();
   });
 }
 
-HistoryPage::~HistoryPage() {
-  if (thread_) {
-    cancel_ = true;
-    thread_->wait();
-  }
-}
+HistoryPage::~HistoryPage() { presenter_.reset(); }
 
 // ---- The history ---------------------------------------------------------------
 
@@ -187,103 +191,43 @@ QWidget* HistoryPage::buildHistory() {
   errors_->setToolTip("无法读取的行：行号和原因");
   v->addWidget(errors_, 2);
 
-  connect(importPaste_, &QPushButton::clicked, this, [this] {
-    if (paste_->toPlainText().trimmed().isEmpty()) {
-      dialogs_.message("先把开奖历史粘贴到框里，每行一期。", false);
-      return;
-    }
-    importText(paste_->toPlainText(), replace_->isChecked());
-  });
-  connect(importFile_, &QPushButton::clicked, this, [this] {
-    const QString file = dialogs_.openFile("导入开奖历史", "文本文件 (*.txt *.csv);;所有文件 (*)");
-    if (!file.isEmpty()) importFile(file, replace_->isChecked());
-  });
-  connect(export_, &QPushButton::clicked, this, [this] {
-    const QString file = dialogs_.saveFile("导出开奖历史", "开奖历史.txt", "文本文件 (*.txt)");
-    if (!file.isEmpty()) exportHistory(file);
-  });
+  connect(importPaste_, &QPushButton::clicked, this,
+          [this] { presenter_->importPasted(u(paste_->toPlainText()), replace_->isChecked()); });
+  connect(importFile_, &QPushButton::clicked, this, [this] { presenter_->importChosenFile(replace_->isChecked()); });
+  connect(export_, &QPushButton::clicked, this, [this] { presenter_->exportChosenFile(); });
   connect(cancelButton_, &QPushButton::clicked, this, &HistoryPage::cancelImport);
   return box;
 }
 
-bool HistoryPage::importText(const QString& text, bool replace) {
-  const auto mode = replace ? HistoryStore::ImportMode::Replace : HistoryStore::ImportMode::Merge;
-  return startImport([bytes = u(text), mode, this](HistoryStore& store, const ParseOptions& options) {
-    outcome_->import = store.importText(bytes, mode, options);
-  });
+bool HistoryPage::importText(const QString& text, bool replace) { return presenter_->importText(u(text), replace); }
+
+bool HistoryPage::importFile(const QString& file, bool replace) { return presenter_->importFile(pathOf(file), replace); }
+
+bool HistoryPage::exportHistory(const QString& file) { return presenter_->exportHistory(pathOf(file)); }
+
+void HistoryPage::post(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-bool HistoryPage::importFile(const QString& file, bool replace) {
-  const auto mode = replace ? HistoryStore::ImportMode::Replace : HistoryStore::ImportMode::Merge;
-  return startImport([path = pathOf(file), mode, this](HistoryStore& store, const ParseOptions& options) {
-    outcome_->import = store.importFile(path, mode, options);
-  });
+void HistoryPage::showHistoryState(const std::string& text) { state_->setText(q(text)); }
+
+void HistoryPage::showImporting(bool running) {
+  importPaste_->setEnabled(!running);
+  importFile_->setEnabled(!running);
+  export_->setEnabled(!running);
+  cancelButton_->setEnabled(running);
 }
 
-bool HistoryPage::startImport(std::function<void(HistoryStore&, const ParseOptions&)> work) {
-  if (thread_) return false;
-  cancel_ = false;
-  permille_ = 0;
-  outcome_ = std::make_unique<ImportOutcome>();
-  ParseOptions options;
-  options.progress = [this](std::size_t done, std::size_t total) {
-    permille_ = total == 0 ? 1000 : static_cast<int>(done * 1000 / total);
-    return !cancel_.load();
-  };
-  options.progressEvery = 4096;
-  std::error_code ec;
-  std::filesystem::create_directories(store_->file().parent_path(), ec);
-  thread_ = QThread::create([this, work = std::move(work), options] { work(*store_, options); });
-  connect(thread_, &QThread::finished, this, &HistoryPage::importDone);
-  setImporting(true);
-  importReport_->setText("正在读取……");
+void HistoryPage::showProgress(int permille) { progress_->setValue(permille); }
+
+void HistoryPage::showReport(const std::string& text, bool failed) {
+  importReport_->setText(q(text));
+  importReport_->setStyleSheet(failed ? failedStyle : QString());
+}
+
+void HistoryPage::showLineErrors(const std::vector<std::string>& lines) {
   errors_->clear();
-  thread_->start();
-  return true;
-}
-
-void HistoryPage::importDone() {
-  thread_->wait();
-  thread_->deleteLater();
-  thread_ = nullptr;
-  setImporting(false);
-  const HistoryStore::Import& result = outcome_->import;
-  for (const std::string& line : lineErrorTexts(result.parse)) errors_->addItem(q(line));
-  const bool ok = result.ok();
-  if (ok) history_ = result.history;
-  importReport_->setText(q(importReportText(result)));
-  importReport_->setStyleSheet(ok ? QString() : QString("color: #c00000;"));
-  outcome_.reset();
-  showHistoryState();
-  Q_EMIT importFinished(ok);
-}
-
-void HistoryPage::setImporting(bool on) {
-  importPaste_->setEnabled(!on);
-  importFile_->setEnabled(!on);
-  export_->setEnabled(!on);
-  cancelButton_->setEnabled(on);
-  if (on) {
-    progressTimer_->start();
-  } else {
-    progressTimer_->stop();
-    progress_->setValue(0);
-  }
-}
-
-bool HistoryPage::exportHistory(const QString& file) {
-  const Outcome done = store_->exportTo(pathOf(file));
-  if (!done.ok()) {
-    dialogs_.message("导出失败：" + q(done.error), false);
-    return false;
-  }
-  importReport_->setText(QString("已导出%1期到 %2").arg(history_.size()).arg(QDir::toNativeSeparators(file)));
-  return true;
-}
-
-void HistoryPage::showHistoryState() {
-  state_->setText(q(historyStateText(history_)));
-  runBacktest();
+  for (const std::string& line : lines) errors_->addItem(q(line));
 }
 
 // ---- The back-test ---------------------------------------------------------------
@@ -302,13 +246,10 @@ QWidget* HistoryPage::buildBacktest() {
   auto* h2 = new QHBoxLayout;
   range_ = new QComboBox(box);
   range_->setObjectName("组合框回测期数");
-  for (std::string_view item : kRangeChoices) range_->addItem(q(std::string(item)));
-  range_->setCurrentIndex(2);
+  for (std::string_view item : twostar::pages::kRangeChoices) range_->addItem(q(std::string(item)));
   typedN_ = new QSpinBox(box);
   typedN_->setObjectName("数字框回测期数");
-  typedN_->setRange(1, 10000000);
-  typedN_->setValue(200);
-  typedN_->setEnabled(false);
+  typedN_->setRange(1, twostar::pages::kMaxTypedDraws);
   auto* go = button("按钮回测", "回测", box);
   h2->addWidget(range_, 1);
   h2->addWidget(typedN_);
@@ -320,7 +261,7 @@ QWidget* HistoryPage::buildBacktest() {
   v->addWidget(summary_);
   draws_ = new QTableView(box);
   draws_->setObjectName("表格回测");
-  drawModel_ = new DrawTableModel(*backtest_, draws_);
+  drawModel_ = new DrawTableModel(*presenter_, draws_);
   draws_->setModel(drawModel_);
   draws_->verticalHeader()->hide();
   draws_->verticalHeader()->setDefaultSectionSize(19);
@@ -338,96 +279,51 @@ QWidget* HistoryPage::buildBacktest() {
   rows_->setToolTip("每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
   v->addWidget(rows_, 2);
 
-  connect(range_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    typedN_->setEnabled(index == kTypedRange);
-    runBacktest();
-  });
-  connect(typedN_, &QSpinBox::valueChanged, this, [this] {
-    if (range_->currentIndex() == kTypedRange) runBacktest();
-  });
-  connect(source_, &QComboBox::currentIndexChanged, this, [this] { runBacktest(); });
+  connect(range_, &QComboBox::currentIndexChanged, this, [this](int index) { presenter_->chooseRange(index); });
+  connect(typedN_, &QSpinBox::valueChanged, this, [this](int n) { presenter_->setTypedDraws(n); });
+  connect(source_, &QComboBox::currentIndexChanged, this, [this](int index) { presenter_->chooseConditions(index); });
   connect(go, &QPushButton::clicked, this, &HistoryPage::runBacktest);
   return box;
 }
 
-void HistoryPage::refreshSetChoices() {
-  const QString chosen = source_->currentIndex() > 0 ? source_->currentText() : QString();
+bool HistoryPage::chooseConditions(const QString& setName) { return presenter_->chooseSet(u(setName)); }
+
+void HistoryPage::showConditionChoices(const std::vector<std::string>& items, int chosen) {
   const QSignalBlocker quiet(source_);
   source_->clear();
-  source_->addItem("当前面板");
-  for (const auto& e : sets_.list()) source_->addItem(q(e.name));
-  const int at = chosen.isEmpty() ? 0 : source_->findText(chosen);
-  source_->setCurrentIndex(at < 0 ? 0 : at);
+  for (const std::string& item : items) source_->addItem(q(item));
+  source_->setCurrentIndex(chosen);
 }
 
-bool HistoryPage::chooseConditions(const QString& setName) {
-  const int at = setName.isEmpty() ? 0 : source_->findText(setName);
-  if (at < 0 || (at == 0 && !setName.isEmpty())) return false;
-  source_->setCurrentIndex(at);
-  runBacktest();
-  return true;
+void HistoryPage::showRange(int choice, int typedDraws) {
+  const QSignalBlocker quietRange(range_);
+  const QSignalBlocker quietTyped(typedN_);
+  range_->setCurrentIndex(choice);
+  typedN_->setValue(typedDraws);
+  typedN_->setEnabled(choice == twostar::pages::kTypedRangeChoice);
 }
 
-void HistoryPage::setLastDraws(std::optional<int> lastN) {
-  const int index = rangeChoiceOf(lastN);
-  if (lastN) {
-    if (index == kTypedRange) {
-      const QSignalBlocker quiet(typedN_);
-      typedN_->setValue(*lastN);
-    }
-  }
-  range_->setCurrentIndex(index);
-  runBacktest();
-}
-
-std::optional<int> HistoryPage::lastDraws() const {
-  return lastDrawsOf(range_->currentIndex(), typedN_->value());
-}
-
-void HistoryPage::runBacktest() {
-  Conditions conditions;
-  QString what = "当前面板";
-  if (source_->currentIndex() > 0) {
-    what = QString("方案「%1」").arg(source_->currentText());
-    LoadedConditions loaded = sets_.load(u(source_->currentText()));
-    if (!loaded.conditions) {
-      summary_->setText(what + "无法读取：" + q(loaded.error));
-      summary_->setStyleSheet("color: #c00000;");
-      *backtest_ = Backtest{};
-      drawModel_->reset();
-      rows_->setRowCount(0);
-      updateGrid();
-      return;
-    }
-    conditions = *loaded.conditions;
-  } else {
-    conditions = panel_.core().conditions();
-  }
-  summary_->setStyleSheet(QString());
-  *backtest_ = backtest(conditions, history_, lastDraws());
-  const Backtest& bt = *backtest_;
-
-  summary_->setText(q(backtestSummary(bt, u(what), !history_.empty())));
-
+void HistoryPage::showBacktest(const std::string& summary, bool failed) {
+  summary_->setText(q(summary));
+  summary_->setStyleSheet(failed ? failedStyle : QString());
   drawModel_->reset();
-
-  rows_->setRowCount(static_cast<int>(bt.rows.size()));
-  for (int r = 0; r < static_cast<int>(bt.rows.size()); ++r) {
-    const RowRemovals& row = bt.rows[static_cast<std::size_t>(r)];
-    const bool risky = removesMost(bt, row);
-    rows_->setItem(r, 0, cell(q(rowName(row.row)), risky));
-    auto* count = cell(QString::number(row.removed), risky);
-    count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rows_->setItem(r, 1, count);
-    rows_->setItem(r, 2, cell(percent(row.removed, bt.drawCount), risky));
+  const auto count = presenter_->conditionRowCount();
+  rows_->setRowCount(static_cast<int>(count));
+  for (std::size_t r = 0; r < count; ++r) {
+    const bool marked = presenter_->conditionMarked(r);
+    for (int c = 0; c < 3; ++c) {
+      auto* item = new QTableWidgetItem(q(presenter_->conditionCell(r, c)));
+      if (marked) item->setBackground(removedColour);
+      if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rows_->setItem(static_cast<int>(r), c, item);
+    }
   }
-  updateGrid();
 }
 
 void HistoryPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  refreshSetChoices();
-  runBacktest();
+  presenter_->refreshSetChoices();
+  presenter_->runBacktest();
 }
 
 // ---- The picture ---------------------------------------------------------------
@@ -460,14 +356,9 @@ QWidget* HistoryPage::buildGrid() {
   return box;
 }
 
-void HistoryPage::updateGrid() {
-  grid_->setStats(numberStats(history_, lastDraws()));
-  // The panel's survivors, whatever the back-test was run on.
-  if (source_->currentIndex() == 0) {
-    grid_->setOutlined(backtest_->survivors);
-  } else {
-    grid_->setOutlined(analyse(panel_.core().conditions()).survivors);
-  }
+void HistoryPage::showPicture(const NumberStats& stats, const NumberSet& outlined) {
+  grid_->setStats(stats);
+  grid_->setOutlined(outlined);
 }
 
 }  // namespace twostar::qt

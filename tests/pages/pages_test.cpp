@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -545,7 +547,8 @@ class PagesTest : public QObject {
     QCOMPARE(Harness::read(out), before);
   }
 
-  // Every draw's verdict in the table is what runFilter gives for the panel.
+  // The tables show the back-test of the panel after a run (the flows
+  // themselves are tested against the page core).
   void backtestAgreesWithRunFilterPerDraw() {
     Harness h;
     h.showPage(&h.history());
@@ -560,7 +563,7 @@ class PagesTest : public QObject {
     FIND(rows, QTableWidget, &h.history(), "表格条件淘汰");
     FIND(summary, QLabel, &h.history(), "标签回测结果");
     test::RandomPanel random(23);
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 3; ++round) {
       const Conditions c = shownAs(round == 0 ? samplePanel() : random.next());
       h.panel().core().setConditions(c);
       const std::optional<int> lastN = round % 3 == 0 ? std::optional<int>(30) : round % 3 == 1 ? std::nullopt : std::optional<int>(77);
@@ -692,6 +695,49 @@ class PagesTest : public QObject {
     QImage image(grid->size(), QImage::Format_ARGB32);
     grid->render(&image);
     QVERIFY(!image.isNull());
+
+    // A value of five digits fits its cell, at the page's size and at the least the grid takes.
+    NumberStats wide = numberStats(draws);
+    wide.drawCount = 99999;
+    wide.missing[42] = 99999;
+    grid->setMode(NumberGrid::Mode::Missing);
+    grid->setStats(wide);
+    QCOMPARE(grid->value(42), 99999);
+    for (const QSize size : {grid->size(), grid->minimumSizeHint()}) {
+      grid->resize(size);
+      const QFontMetrics fm(grid->cellFont());
+      QVERIFY2(fm.horizontalAdvance("99999") <= grid->cellRect(42).width() - 2,
+               qPrintable(QString("99999 is %1 px in a cell of %2").arg(fm.horizontalAdvance("99999")).arg(grid->cellRect(42).width())));
+      QVERIFY(fm.height() <= grid->cellRect(42).height());
+    }
+    // Two digits keep the widget's own font (20 draws: no value past 20).
+    grid->setStats(numberStats(std::vector<Draw>(draws.end() - 20, draws.end())));
+    QCOMPARE(QFontInfo(grid->cellFont()).pixelSize(), QFontInfo(grid->font()).pixelSize());
+  }
+
+  // Closing the window during an import cancels it at once: nothing is
+  // written, and the kept history is read back whole.
+  void closingDuringAnImportKeepsNothing() {
+    auto h = std::make_unique<Harness>();
+    h->showPage(&h->history());
+    std::mt19937 rng(12);
+    QSignalSpy done(&h->history(), &HistoryPage::importFinished);
+    QVERIFY(h->history().importText(q(exportHistory(randomHistory(rng, 50000))), true));
+    QVERIFY(done.wait(60000));
+    const QString kept = QDir(h->dir.path()).filePath("history.txt");
+    const QByteArray before = Harness::read(kept);
+    QVERIFY(h->history().importText(q(exportHistory(randomHistory(rng, 300000))), false));
+    QTest::qWait(30);
+    QElapsedTimer timer;
+    timer.start();
+    h->window->close();
+    h->window.reset();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString("closing took %1 ms").arg(timer.elapsed())));
+    QCoreApplication::processEvents();
+    QCOMPARE(Harness::read(kept), before);
+    EngineData engine;
+    MainWindow again(engine, h->dir.path());
+    QCOMPARE(again.historyPage()->history().size(), std::size_t(50000));
   }
 };
 
