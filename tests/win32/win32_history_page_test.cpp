@@ -193,7 +193,18 @@ class Win32HistoryPage : public testing::Test {
   void expectBacktestShown(const Conditions& conditions, const std::string& what) {
     const Backtest expected = backtest(conditions, page_->history(), page_->lastDraws());
     EXPECT_EQ(page_->lastBacktest().keptCount, expected.keptCount);
-    EXPECT_EQ(text("标签回测结果"), backtestSummary(expected, what, !page_->history().empty()));
+    const std::string summary = text("标签回测结果");
+    if (page_->history().empty()) {
+      EXPECT_EQ(summary, "还没有开奖历史：先粘贴或导入。");
+    } else if (expected.nothingTakesPart) {
+      EXPECT_EQ(summary, what + "：没有条件参与缩水，每期都不会保留。");
+    } else {
+      EXPECT_EQ(summary, what + "回测" + std::to_string(expected.drawCount) + "期：保留" +
+                             std::to_string(expected.keptCount) + "期，淘汰" +
+                             std::to_string(expected.drawCount - expected.keptCount) + "期，保留率" +
+                             percentText(expected.keptCount, expected.drawCount) + "；本组条件保留" +
+                             std::to_string(expected.survivorCount) + "注。");
+    }
     HWND draws = get("表格回测");
     ASSERT_EQ(rowCount(draws), static_cast<int>(expected.draws.size()));
     for (int r = 0; r < rowCount(draws); ++r) {
@@ -201,7 +212,8 @@ class Win32HistoryPage : public testing::Test {
       EXPECT_EQ(listCell(draws, r, 0), d.issue);
       EXPECT_EQ(listCell(draws, r, 1), d.digits);
       EXPECT_EQ(listCell(draws, r, 2), numberText(d.number));
-      EXPECT_EQ(listCell(draws, r, 3), drawVerdictText(d)) << r;
+      EXPECT_EQ(listCell(draws, r, 3) == "保留", d.kept) << r;
+      EXPECT_EQ(listCell(draws, r, 3).starts_with("淘汰："), !d.kept) << r;
       EXPECT_EQ(rowBackground("表格回测", r) == kRemoved, !d.kept) << r;
     }
     HWND rows = get("表格条件淘汰");
@@ -227,7 +239,7 @@ class Win32HistoryPage : public testing::Test {
 };
 
 TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
-  EXPECT_EQ(text("标签历史状态"), historyStateText({}));
+  EXPECT_EQ(text("标签历史状态"), "还没有开奖历史：粘贴或导入，每行一期。");
   // Nothing pasted: said, and nothing started.
   click("按钮导入粘贴");
   EXPECT_FALSE(page_->isImporting());
@@ -238,9 +250,11 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   const HistoryParse parsed = parseHistory(first);
   EXPECT_EQ(page_->history(), parsed.draws);
   EXPECT_GE(parsed.errors.size(), 2u);
-  EXPECT_EQ(listItems(get("列表错误行")), lineErrorTexts(parsed));
-  EXPECT_EQ(text("标签导入结果").rfind("读入" + std::to_string(parsed.draws.size()) + "期，", 0), 0u);
-  EXPECT_EQ(text("标签历史状态"), historyStateText(parsed.draws));
+  EXPECT_EQ(listItems(get("列表错误行")), (std::vector<std::string>{
+                                             "第6行：这一行没有号码",
+                                             "第7行：开奖号码应是一串数字或几个一位数；期号后面有2个数，不全是一位数"}));
+  EXPECT_EQ(text("标签导入结果"), "读入4期，2行无法读取（见下表），跳过标题行。");
+  EXPECT_EQ(text("标签历史状态"), "已保存4期，最新：2026005 358（号码58）");
   const fs::path kept = folder_ / "history.txt";
   EXPECT_EQ(slurp(kept), exportHistory(parsed.draws));
 
@@ -485,6 +499,21 @@ TEST_F(Win32HistoryPage, GridValuesAgreeWithNumberStatsAndArePainted) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+
+  // A value of five digits fits its cell (the values' font shrinks); two keep the panel's font.
+  NumberStats wide = grid.stats();
+  wide.drawCount = 99999;
+  wide.missing[42] = 99999;
+  const_cast<win32::NumberGrid&>(grid).setMode(PictureMode::Missing);
+  const_cast<win32::NumberGrid&>(grid).setStats(wide);
+  EXPECT_EQ(grid.value(42), 99999);
+  const RECT cell = grid.cellRect(42);
+  const SIZE five = grid.cellTextExtent("99999");
+  EXPECT_LE(five.cx, cell.right - cell.left - 2) << "99999 is " << five.cx << " px wide";
+  EXPECT_LE(five.cy, cell.bottom - cell.top);
+  const SIZE two = grid.cellTextExtent("99");
+  const_cast<win32::NumberGrid&>(grid).setStats(NumberStats{});
+  EXPECT_GT(grid.cellTextExtent("99").cx, two.cx);  // the panel's font again
 }
 
 // A 100,000-line import runs on its own thread: the window keeps answering,
@@ -538,12 +567,17 @@ TEST_F(Win32HistoryPage, StaysResponsiveDuringALargeImportAndCancels) {
   // And back from 取消, now disabled, to a button the keyboard can use.
   EXPECT_EQ(GetFocus(), get("按钮导入粘贴"));
 
-  // Closing the page during an import cancels it and waits: the file is whole.
-  ASSERT_TRUE(page_->importText(exportHistory(randomHistory(rng, 100000)), true));
+  // Closing the page during an import is final: cancelled within a second,
+  // nothing of it written.
+  ASSERT_TRUE(page_->importText(exportHistory(randomHistory(rng, 300000)), false));
   const std::string before = slurp(folder_ / "history.txt");
+  Sleep(30);
+  const DWORD closing = GetTickCount();
   page_.reset();
-  const std::string after = slurp(folder_ / "history.txt");
-  EXPECT_TRUE(after == before || parseHistory(after).draws.size() == 100000u);
+  const DWORD took = GetTickCount() - closing;
+  EXPECT_LT(took, 1000u) << "closing waited " << took << " ms";
+  win32::processPendingMessages();
+  EXPECT_EQ(slurp(folder_ / "history.txt"), before);
   makePage();
 }
 
