@@ -34,6 +34,9 @@ using pages::pathOf;
 using pages::q;
 using pages::u;
 
+namespace hc = twostar::pages::history_controls;
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
 const QColor removedColour(255, 215, 215);
 const QString failedStyle("color: #c00000;");
 
@@ -109,9 +112,8 @@ class DrawTableModel : public QAbstractTableModel {
   }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* headers[] = {"期号", "开奖", "号码", "结果"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 3) return {};
-    return QString(headers[section]);
+    return qs(hc::kDrawColumns[section]);
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount({})) return {};
@@ -128,7 +130,7 @@ class DrawTableModel : public QAbstractTableModel {
 HistoryPage::HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder,
                          PageDialogs& dialogs, QWidget* parent)
     : QWidget(parent), panel_(panel), dialogs_(std::make_unique<DialogsAdapter>(dialogs)) {
-  setObjectName("页面历史与回测");
+  setObjectName(qs(hc::kPage));
   presenter_ = std::make_unique<twostar::pages::HistoryPresenter>(static_cast<pages::HistoryView&>(*this), *dialogs_, panel.core(), sets,
                                                                   pathOf(dataFolder));
   presenter_->importFinished = [this](bool ok) { Q_EMIT importFinished(ok); };
@@ -150,45 +152,45 @@ HistoryPage::~HistoryPage() { presenter_.reset(); }
 
 QWidget* HistoryPage::buildHistory() {
   QVBoxLayout* v = nullptr;
-  auto* box = group("框开奖历史", "开奖历史", v);
+  auto* box = group(qs(hc::kHistoryBox.name), qs(hc::kHistoryBox.caption), v);
   state_ = new QLabel(box);
-  state_->setObjectName("标签历史状态");
+  state_->setObjectName(qs(hc::kState.name));
   state_->setWordWrap(true);
   v->addWidget(state_);
   paste_ = new QPlainTextEdit(box);
-  paste_->setObjectName("编辑框粘贴历史");
-  paste_->setPlaceholderText("每行一期，粘贴在这里，例如：\n2026123 3 5 8\n2026124,358");
+  paste_->setObjectName(qs(hc::kPaste.name));
+  paste_->setPlaceholderText(qs(hc::kPaste.caption));
   paste_->setLineWrapMode(QPlainTextEdit::NoWrap);
   v->addWidget(paste_, 3);
-  replace_ = new QCheckBox("替换原有历史（不勾选则合并）", box);
-  replace_->setObjectName("复选框替换历史");
+  replace_ = new QCheckBox(qs(hc::kReplace.caption), box);
+  replace_->setObjectName(qs(hc::kReplace.name));
   v->addWidget(replace_);
   auto* h = new QHBoxLayout;
-  importPaste_ = button("按钮导入粘贴", "导入粘贴", box);
-  importFile_ = button("按钮导入历史文件", "导入文件", box);
-  export_ = button("按钮导出历史", "导出", box);
+  importPaste_ = button(qs(hc::kImportPaste.name), qs(hc::kImportPaste.caption), box);
+  importFile_ = button(qs(hc::kImportFile.name), qs(hc::kImportFile.caption), box);
+  export_ = button(qs(hc::kExport.name), qs(hc::kExport.caption), box);
   h->addWidget(importPaste_);
   h->addWidget(importFile_);
   h->addWidget(export_);
   v->addLayout(h);
   auto* h2 = new QHBoxLayout;
   progress_ = new QProgressBar(box);
-  progress_->setObjectName("进度导入");
+  progress_->setObjectName(qs(hc::kProgress.name));
   progress_->setRange(0, 1000);
   progress_->setTextVisible(false);
   progress_->setFixedHeight(12);
-  cancelButton_ = button("按钮取消导入", "取消", box);
+  cancelButton_ = button(qs(hc::kCancel.name), qs(hc::kCancel.caption), box);
   cancelButton_->setEnabled(false);
   h2->addWidget(progress_, 1);
   h2->addWidget(cancelButton_);
   v->addLayout(h2);
   importReport_ = new QLabel(box);
-  importReport_->setObjectName("标签导入结果");
+  importReport_->setObjectName(qs(hc::kReport.name));
   importReport_->setWordWrap(true);
   v->addWidget(importReport_);
   errors_ = new QListWidget(box);
-  errors_->setObjectName("列表错误行");
-  errors_->setToolTip("无法读取的行：行号和原因");
+  errors_->setObjectName(qs(hc::kErrors.name));
+  errors_->setToolTip(qs(hc::kErrors.caption));
   v->addWidget(errors_, 2);
 
   connect(importPaste_, &QPushButton::clicked, this,
@@ -234,33 +236,33 @@ void HistoryPage::showLineErrors(const std::vector<std::string>& lines) {
 
 QWidget* HistoryPage::buildBacktest() {
   QVBoxLayout* v = nullptr;
-  auto* box = group("框回测", "回测", v);
+  auto* box = group(qs(hc::kBacktestBox.name), qs(hc::kBacktestBox.caption), v);
   auto* h1 = new QHBoxLayout;
-  auto* sourceLabel = new QLabel("条件：", box);
-  sourceLabel->setObjectName("标签回测条件");
+  auto* sourceLabel = new QLabel(qs(hc::kSourceLabel.caption), box);
+  sourceLabel->setObjectName(qs(hc::kSourceLabel.name));
   source_ = new QComboBox(box);
-  source_->setObjectName("组合框回测条件");
+  source_->setObjectName(qs(hc::kSource.name));
   h1->addWidget(sourceLabel);
   h1->addWidget(source_, 1);
   v->addLayout(h1);
   auto* h2 = new QHBoxLayout;
   range_ = new QComboBox(box);
-  range_->setObjectName("组合框回测期数");
+  range_->setObjectName(qs(hc::kRange.name));
   for (std::string_view item : twostar::pages::kRangeChoices) range_->addItem(q(std::string(item)));
   typedN_ = new QSpinBox(box);
-  typedN_->setObjectName("数字框回测期数");
+  typedN_->setObjectName(qs(hc::kTyped.name));
   typedN_->setRange(1, twostar::pages::kMaxTypedDraws);
-  auto* go = button("按钮回测", "回测", box);
+  auto* go = button(qs(hc::kRun.name), qs(hc::kRun.caption), box);
   h2->addWidget(range_, 1);
   h2->addWidget(typedN_);
   h2->addWidget(go);
   v->addLayout(h2);
   summary_ = new QLabel(box);
-  summary_->setObjectName("标签回测结果");
+  summary_->setObjectName(qs(hc::kSummary.name));
   summary_->setWordWrap(true);
   v->addWidget(summary_);
   draws_ = new QTableView(box);
-  draws_->setObjectName("表格回测");
+  draws_->setObjectName(qs(hc::kDraws.name));
   drawModel_ = new DrawTableModel(*presenter_, draws_);
   draws_->setModel(drawModel_);
   draws_->verticalHeader()->hide();
@@ -270,13 +272,15 @@ QWidget* HistoryPage::buildBacktest() {
   draws_->setSelectionBehavior(QAbstractItemView::SelectRows);
   // Widths from the captions and the longest texts, never from every row.
   const QFontMetrics fm = draws_->fontMetrics();
-  draws_->horizontalHeader()->resizeSection(0, fm.horizontalAdvance("20160613023") + 12);
-  draws_->horizontalHeader()->resizeSection(1, fm.horizontalAdvance("0000000") + 12);
-  draws_->horizontalHeader()->resizeSection(2, fm.horizontalAdvance("号码") + 16);
+  draws_->horizontalHeader()->resizeSection(0, fm.horizontalAdvance(qs(hc::kWidestIssue)) + 12);
+  draws_->horizontalHeader()->resizeSection(1, fm.horizontalAdvance(qs(hc::kWidestDigits)) + 12);
+  draws_->horizontalHeader()->resizeSection(2, fm.horizontalAdvance(qs(hc::kDrawColumns[2])) + 16);
   draws_->horizontalHeader()->setStretchLastSection(true);
   v->addWidget(draws_, 3);
-  rows_ = table("表格条件淘汰", {"条件", "单独淘汰", "比例"}, box);
-  rows_->setToolTip("每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
+  QStringList rowColumns;
+  for (std::string_view c : hc::kRowColumns) rowColumns << qs(c);
+  rows_ = table(qs(hc::kRows.name), rowColumns, box);
+  rows_->setToolTip(qs(hc::kRows.caption));
   v->addWidget(rows_, 2);
 
   connect(range_, &QComboBox::currentIndexChanged, this, [this](int index) { presenter_->chooseRange(index); });
@@ -330,12 +334,12 @@ void HistoryPage::showEvent(QShowEvent* event) {
 
 QWidget* HistoryPage::buildGrid() {
   QVBoxLayout* v = nullptr;
-  auto* box = group("框号码分布", "号码分布", v);
+  auto* box = group(qs(hc::kPictureBox.name), qs(hc::kPictureBox.caption), v);
   auto* h = new QHBoxLayout;
-  byMissing_ = new QRadioButton("遗漏", box);
-  byMissing_->setObjectName("单选遗漏");
-  byFrequency_ = new QRadioButton("出现次数", box);
-  byFrequency_->setObjectName("单选出现次数");
+  byMissing_ = new QRadioButton(qs(hc::kByMissing.caption), box);
+  byMissing_->setObjectName(qs(hc::kByMissing.name));
+  byFrequency_ = new QRadioButton(qs(hc::kByFrequency.caption), box);
+  byFrequency_->setObjectName(qs(hc::kByFrequency.name));
   byMissing_->setChecked(true);
   auto* modes = new QButtonGroup(box);
   modes->addButton(byMissing_);
@@ -346,8 +350,8 @@ QWidget* HistoryPage::buildGrid() {
   v->addLayout(h);
   grid_ = new NumberGrid(box);
   v->addWidget(grid_, 1);
-  auto* note = new QLabel("十位向下，个位向右；出现次数按回测所选的期数计。", box);
-  note->setObjectName("标签号码分布说明");
+  auto* note = new QLabel(qs(hc::kPictureNote.caption), box);
+  note->setObjectName(qs(hc::kPictureNote.name));
   note->setWordWrap(true);
   v->addWidget(note);
   connect(byFrequency_, &QRadioButton::toggled, this, [this](bool on) {

@@ -1,5 +1,7 @@
 #include "twostar/qt/number_grid.h"
 
+#include "twostar/pages/history_texts.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -17,7 +19,7 @@ QRect qrect(const PictureRect& r) { return {r.left, r.top, r.width, r.height}; }
 }  // namespace
 
 NumberGrid::NumberGrid(QWidget* parent) : QWidget(parent), picture_(pages::numberPicture(stats_, mode_)) {
-  setObjectName("图号码分布");
+  setObjectName(QString::fromUtf8(pages::history_controls::kPicture.name.data(), static_cast<qsizetype>(pages::history_controls::kPicture.name.size())));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -16,7 +16,9 @@ constexpr UINT_PTR kPostedTimer = 1;
 constexpr COLORREF kRemoved = RGB(255, 215, 215);
 constexpr COLORREF kFailed = RGB(0xc0, 0, 0);
 
-constexpr char kPlaceholder[] = "每行一期，粘贴在这里，例如：\n2026123 3 5 8\n2026124,358";
+namespace hc = pages::history_controls;
+
+std::string caption(const pages::ControlText& c) { return std::string(c.caption); }
 
 int comboIndex(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
@@ -70,7 +72,7 @@ class HistoryPage::DialogsAdapter : public pages::Dialogs {
 
 HistoryPage::HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, ConditionSetStore& sets,
                          const std::filesystem::path& dataFolder, PageDialogs& dialogs)
-    : Page(parent, area, "页面历史与回测"), dialogs_(std::make_unique<DialogsAdapter>(dialogs)) {
+    : Page(parent, area, hc::kPage.data()), dialogs_(std::make_unique<DialogsAdapter>(dialogs)) {
   presenter_ = std::make_unique<pages::HistoryPresenter>(static_cast<pages::HistoryView&>(*this), *dialogs_,
                                                          panel.core(), sets, dataFolder);
   presenter_->importFinished = [this](bool ok) {
@@ -92,27 +94,27 @@ HistoryPage::~HistoryPage() {
 // Three columns: the history at 4, the back-test at 280, the picture at 649.
 
 void HistoryPage::buildHistory() {
-  addGroup("框开奖历史", "开奖历史", 4, 2, 272, 544);
-  c_.state = addLabel("标签历史状态", "", 14, 20, 252, 32);
-  c_.paste = add("编辑框粘贴历史", WC_EDITW, "",
+  addGroup(hc::kHistoryBox.name.data(), caption(hc::kHistoryBox), 4, 2, 272, 544);
+  c_.state = addLabel(hc::kState.name.data(), "", 14, 20, 252, 32);
+  c_.paste = add(hc::kPaste.name.data(), WC_EDITW, "",
                  WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
                  14, 56, 252, 176, WS_EX_CLIENTEDGE);
   SendMessageW(c_.paste, EM_SETLIMITTEXT, 0, 0);  // no length limit
-  setHint(c_.paste, kPlaceholder);
-  c_.replace = add("复选框替换历史", WC_BUTTONW, "替换原有历史（不勾选则合并）", WS_TABSTOP | BS_AUTOCHECKBOX, 14, 238, 252, 18);
-  c_.importPaste = addButton("按钮导入粘贴", "导入粘贴", 14, 262, 80, 24);
-  c_.importFile = addButton("按钮导入历史文件", "导入文件", 100, 262, 80, 24);
-  c_.exportButton = addButton("按钮导出历史", "导出", 186, 262, 80, 24);
-  c_.progress = add("进度导入", PROGRESS_CLASSW, "", 0, 14, 297, 188, 14);
+  setHint(c_.paste, caption(hc::kPaste));
+  c_.replace = add(hc::kReplace.name.data(), WC_BUTTONW, caption(hc::kReplace), WS_TABSTOP | BS_AUTOCHECKBOX, 14, 238, 252, 18);
+  c_.importPaste = addButton(hc::kImportPaste.name.data(), caption(hc::kImportPaste), 14, 262, 80, 24);
+  c_.importFile = addButton(hc::kImportFile.name.data(), caption(hc::kImportFile), 100, 262, 80, 24);
+  c_.exportButton = addButton(hc::kExport.name.data(), caption(hc::kExport), 186, 262, 80, 24);
+  c_.progress = add(hc::kProgress.name.data(), PROGRESS_CLASSW, "", 0, 14, 297, 188, 14);
   SendMessageW(c_.progress, PBM_SETRANGE32, 0, 1000);
-  c_.cancel = addButton("按钮取消导入", "取消", 208, 292, 58, 24);
+  c_.cancel = addButton(hc::kCancel.name.data(), caption(hc::kCancel), 208, 292, 58, 24);
   EnableWindow(c_.cancel, FALSE);
   // Long words (paths) break at the edge instead of being cut off.
-  c_.report = add("标签导入结果", WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 14, 322, 252, 48);
-  c_.errors = add("列表错误行", WC_LISTBOXW, "", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+  c_.report = add(hc::kReport.name.data(), WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 14, 322, 252, 48);
+  c_.errors = add(hc::kErrors.name.data(), WC_LISTBOXW, "", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                   14, 374, 252, 164, WS_EX_CLIENTEDGE);
   SendMessageW(c_.errors, LB_SETHORIZONTALEXTENT, 600, 0);
-  addToolTip(c_.errors, "无法读取的行：行号和原因");
+  addToolTip(c_.errors, caption(hc::kErrors));
 
   onCommand(c_.importPaste, [this](WORD code) {
     if (code == BN_CLICKED) presenter_->importPasted(textOf(c_.paste), replaceTicked());
@@ -194,38 +196,38 @@ void HistoryPage::showLineErrors(const std::vector<std::string>& lines) {
 // ---- The back-test ---------------------------------------------------------------
 
 void HistoryPage::buildBacktest() {
-  addGroup("框回测", "回测", 280, 2, 365, 544);
-  addLabel("标签回测条件", "条件：", 290, 24, 38, 16);
-  c_.source = add("组合框回测条件", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 305, 240);
-  c_.range = add("组合框回测期数", WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 290, 48, 140, 200);
+  addGroup(hc::kBacktestBox.name.data(), caption(hc::kBacktestBox), 280, 2, 365, 544);
+  addLabel(hc::kSourceLabel.name.data(), caption(hc::kSourceLabel), 290, 24, 38, 16);
+  c_.source = add(hc::kSource.name.data(), WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 330, 20, 305, 240);
+  c_.range = add(hc::kRange.name.data(), WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 290, 48, 140, 200);
   for (std::string_view item : pages::kRangeChoices) addComboItem(c_.range, std::string(item));
-  c_.typed = add("数字框回测期数", WC_EDITW, "", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 436, 48, 105, 22,
+  c_.typed = add(hc::kTyped.name.data(), WC_EDITW, "", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 436, 48, 105, 22,
                  WS_EX_CLIENTEDGE);
-  c_.spin = add("调节回测期数", UPDOWN_CLASSW, "",
+  c_.spin = add(hc::kTypedSpin.name.data(), UPDOWN_CLASSW, "",
                 UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0);
   SendMessageW(c_.spin, UDM_SETRANGE32, 1, pages::kMaxTypedDraws);
-  c_.go = addButton("按钮回测", "回测", 547, 47, 88, 24);
-  c_.summary = addLabel("标签回测结果", "", 290, 78, 345, 48);
+  c_.go = addButton(hc::kRun.name.data(), caption(hc::kRun), 547, 47, 88, 24);
+  c_.summary = addLabel(hc::kSummary.name.data(), "", 290, 78, 345, 48);
 
-  c_.draws = add("表格回测", WC_LISTVIEWW, "",
+  c_.draws = add(hc::kDraws.name.data(), WC_LISTVIEWW, "",
                  WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 130, 345, 230,
                  WS_EX_CLIENTEDGE);
   SendMessageW(c_.draws, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   // Widths from the captions and the longest texts, never from every row.
-  const int issue = textWidth(c_.draws, "20160613023") + 12, digits = textWidth(c_.draws, "0000000") + 12,
-            number = textWidth(c_.draws, "号码") + 12;
-  addListColumn(c_.draws, 0, "期号", issue);
-  addListColumn(c_.draws, 1, "开奖", digits);
-  addListColumn(c_.draws, 2, "号码", number);
-  addListColumn(c_.draws, 3, "结果", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
-  c_.rows = add("表格条件淘汰", WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 366,
+  const int issue = textWidth(c_.draws, hc::kWidestIssue.data()) + 12, digits = textWidth(c_.draws, hc::kWidestDigits.data()) + 12,
+            number = textWidth(c_.draws, hc::kDrawColumns[2].data()) + 12;
+  addListColumn(c_.draws, 0, std::string(hc::kDrawColumns[0]), issue);
+  addListColumn(c_.draws, 1, std::string(hc::kDrawColumns[1]), digits);
+  addListColumn(c_.draws, 2, std::string(hc::kDrawColumns[2]), number);
+  addListColumn(c_.draws, 3, std::string(hc::kDrawColumns[3]), 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - issue - digits - number);
+  c_.rows = add(hc::kRows.name.data(), WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 290, 366,
                 345, 172, WS_EX_CLIENTEDGE);
   SendMessageW(c_.rows, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const int count = textWidth(c_.rows, "单独淘汰") + 16, share = textWidth(c_.rows, "100.0%") + 16;
-  addListColumn(c_.rows, 0, "条件", 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
-  addListColumn(c_.rows, 1, "单独淘汰", count, LVCFMT_RIGHT);
-  addListColumn(c_.rows, 2, "比例", share);
-  addToolTip(c_.rows, "每个参与的条件单独会淘汰多少期的开奖号码，最多的在前");
+  const int count = textWidth(c_.rows, hc::kRowColumns[1].data()) + 16, share = textWidth(c_.rows, hc::kWidestShare.data()) + 16;
+  addListColumn(c_.rows, 0, std::string(hc::kRowColumns[0]), 345 - 4 - GetSystemMetrics(SM_CXVSCROLL) - count - share);
+  addListColumn(c_.rows, 1, std::string(hc::kRowColumns[1]), count, LVCFMT_RIGHT);
+  addListColumn(c_.rows, 2, std::string(hc::kRowColumns[2]), share);
+  addToolTip(c_.rows, caption(hc::kRows));
 
   onCommand(c_.source, [this](WORD code) {
     if (code == CBN_SELCHANGE && !quiet_) presenter_->chooseConditions(comboIndex(c_.source));
@@ -324,12 +326,12 @@ void HistoryPage::runFinished() {
 // ---- The picture ---------------------------------------------------------------
 
 void HistoryPage::buildGrid() {
-  addGroup("框号码分布", "号码分布", 649, 2, 257, 544);
-  c_.missing = add("单选遗漏", WC_BUTTONW, "遗漏", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 659, 22, 60, 18);
-  c_.often = add("单选出现次数", WC_BUTTONW, "出现次数", BS_AUTORADIOBUTTON, 725, 22, 90, 18);  // Tab stop when chosen
+  addGroup(hc::kPictureBox.name.data(), caption(hc::kPictureBox), 649, 2, 257, 544);
+  c_.missing = add(hc::kByMissing.name.data(), WC_BUTTONW, caption(hc::kByMissing), WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 659, 22, 60, 18);
+  c_.often = add(hc::kByFrequency.name.data(), WC_BUTTONW, caption(hc::kByFrequency), BS_AUTORADIOBUTTON, 725, 22, 90, 18);  // Tab stop when chosen
   SendMessageW(c_.missing, BM_SETCHECK, BST_CHECKED, 0);
-  grid_ = std::make_unique<NumberGrid>(add("图号码分布", NumberGrid::windowClass(), "", WS_GROUP, 659, 46, 237, 287));
-  addLabel("标签号码分布说明", "十位向下，个位向右；出现次数按回测所选的期数计。", 659, 339, 237, 34);
+  grid_ = std::make_unique<NumberGrid>(add(hc::kPicture.name.data(), NumberGrid::windowClass(), "", WS_GROUP, 659, 46, 237, 287));
+  addLabel(hc::kPictureNote.name.data(), caption(hc::kPictureNote), 659, 339, 237, 34);
   onCommand(c_.missing, [this](WORD code) {
     if (code == BN_CLICKED) grid_->setMode(pages::PictureMode::Missing);
   });

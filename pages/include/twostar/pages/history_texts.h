@@ -47,6 +47,45 @@ inline constexpr std::string_view kImportCaption = "导入开奖历史";
 inline constexpr std::string_view kExportCaption = "导出开奖历史";
 inline constexpr std::string_view kExportSuggested = "开奖历史.txt";
 
+// The page's controls: the name each toolkit gives a control (what tests
+// and tools find it by) and its caption.
+struct ControlText {
+  std::string_view name, caption;
+};
+namespace history_controls {
+inline constexpr std::string_view kPage = "页面历史与回测";
+inline constexpr ControlText kHistoryBox{"框开奖历史", "开奖历史"};
+inline constexpr ControlText kState{"标签历史状态", ""};
+inline constexpr ControlText kPaste{"编辑框粘贴历史", "每行一期，粘贴在这里，例如：\n2026123 3 5 8\n2026124,358"};  // the hint
+inline constexpr ControlText kReplace{"复选框替换历史", "替换原有历史（不勾选则合并）"};
+inline constexpr ControlText kImportPaste{"按钮导入粘贴", "导入粘贴"};
+inline constexpr ControlText kImportFile{"按钮导入历史文件", "导入文件"};
+inline constexpr ControlText kExport{"按钮导出历史", "导出"};
+inline constexpr ControlText kProgress{"进度导入", ""};
+inline constexpr ControlText kCancel{"按钮取消导入", "取消"};
+inline constexpr ControlText kReport{"标签导入结果", ""};
+inline constexpr ControlText kErrors{"列表错误行", "无法读取的行：行号和原因"};  // the tool tip
+inline constexpr ControlText kBacktestBox{"框回测", "回测"};
+inline constexpr ControlText kSourceLabel{"标签回测条件", "条件："};
+inline constexpr ControlText kSource{"组合框回测条件", ""};
+inline constexpr ControlText kRange{"组合框回测期数", ""};
+inline constexpr ControlText kTyped{"数字框回测期数", ""};
+inline constexpr ControlText kTypedSpin{"调节回测期数", ""};
+inline constexpr ControlText kRun{"按钮回测", "回测"};
+inline constexpr ControlText kSummary{"标签回测结果", ""};
+inline constexpr ControlText kDraws{"表格回测", ""};
+inline constexpr std::string_view kDrawColumns[] = {"期号", "开奖", "号码", "结果"};
+inline constexpr ControlText kRows{"表格条件淘汰", "每个参与的条件单独会淘汰多少期的开奖号码，最多的在前"};  // the tool tip
+inline constexpr std::string_view kRowColumns[] = {"条件", "单独淘汰", "比例"};
+inline constexpr ControlText kPictureBox{"框号码分布", "号码分布"};
+inline constexpr ControlText kByMissing{"单选遗漏", "遗漏"};
+inline constexpr ControlText kByFrequency{"单选出现次数", "出现次数"};
+inline constexpr ControlText kPicture{"图号码分布", ""};
+inline constexpr ControlText kPictureNote{"标签号码分布说明", "十位向下，个位向右；出现次数按回测所选的期数计。"};
+// The widest texts of the draws table's columns, for their widths.
+inline constexpr std::string_view kWidestIssue = "20160613023", kWidestDigits = "0000000", kWidestShare = "100.0%";
+}  // namespace history_controls
+
 // A share as a percentage with one decimal ("83.3%"); "-" when `whole` is 0.
 std::string percentText(int part, int whole);
 // The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
