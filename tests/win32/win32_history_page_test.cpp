@@ -711,4 +711,30 @@ TEST_F(Win32HistoryPage, LayoutCaptionsFitNothingOverlapsAndTabWalks) {
   EXPECT_FALSE(page_->isImporting());
 }
 
+// A failed import says why on the page, whole, however long the file's path:
+// the reason first, the path shortened in its middle.
+TEST_F(Win32HistoryPage, FailedImportReasonShowsWholeBesideALongPath) {
+  const fs::path missing = folder_ / pathFromUtf8(std::string(120, 'x') + "很长的名字的文件夹") / pathFromUtf8("开奖历史-全年-备份.txt");
+  openAnswers_ = {pathToUtf8(missing)};
+  const std::size_t before = finished_.size();
+  click("按钮导入历史文件");
+  EXPECT_FALSE(waitForImport(before));
+  const std::string shown = text("标签导入结果");
+  EXPECT_TRUE(shown.starts_with("没有导入，原有历史不变：文件不存在：")) << shown;
+  EXPECT_TRUE(shown.ends_with("开奖历史-全年-备份.txt")) << shown;
+  EXPECT_EQ(labelColour("标签导入结果"), RGB(0xc0, 0, 0));
+  HWND label = get("标签导入结果");
+  EXPECT_NE(GetWindowLongW(label, GWL_STYLE) & SS_EDITCONTROL, 0) << "long words break at the edge";
+  const RECT place = placeOf(label);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, win32::panelFont());
+  const std::wstring w = wide(shown);
+  RECT need = {0, 0, place.right - place.left, 0};
+  DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  EXPECT_LE(need.right, place.right - place.left);
+  EXPECT_LE(need.bottom, place.bottom - place.top) << "the reason needs " << need.bottom << " px";
+}
+
 }  // namespace
