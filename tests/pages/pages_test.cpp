@@ -715,6 +715,30 @@ class PagesTest : public QObject {
     QCOMPARE(QFontInfo(grid->cellFont()).pixelSize(), QFontInfo(grid->font()).pixelSize());
   }
 
+  // A failed import says why in the report line, whole, however long the
+  // file's path: the reason first, the path shortened in its middle.
+  void failedImportReasonShowsWhole() {
+    Harness h;
+    h.showPage(&h.history());
+    QTest::qWait(20);
+    QSignalSpy done(&h.history(), &HistoryPage::importFinished);
+    h.fileAnswer = QDir(h.dir.path()).filePath(QString(120, 'x') + "很长的名字的文件夹/开奖历史-全年-备份.txt");
+    QTest::mouseClick(h.history().findChild<QPushButton*>("按钮导入历史文件"), Qt::LeftButton);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.last().at(0).toBool(), false);
+    FIND(report, QLabel, &h.history(), "标签导入结果");
+    QVERIFY2(report->text().startsWith("没有导入，原有历史不变：文件不存在："), qPrintable(report->text()));
+    QVERIFY2(report->text().endsWith("开奖历史-全年-备份.txt"), qPrintable(report->text()));
+    QVERIFY(report->styleSheet().contains("#c00000"));
+    // Wrapped inside the label's width, in the height it is given.
+    const QRect needed = report->fontMetrics().boundingRect(QRect(0, 0, report->width(), 10000),
+                                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, report->text());
+    QVERIFY2(needed.width() <= report->width(), qPrintable(QString("%1 > %2").arg(needed.width()).arg(report->width())));
+    QTest::qWait(20);  // laid out again for the new text
+    QVERIFY2(report->heightForWidth(report->width()) <= report->height(),
+             qPrintable(QString("%1 needed, %2 given, %3 wide: %4").arg(report->heightForWidth(report->width())).arg(report->height()).arg(report->width()).arg(report->text())));
+  }
+
   // Closing the window during an import cancels it at once: nothing is
   // written, and the kept history is read back whole.
   void closingDuringAnImportKeepsNothing() {

@@ -330,7 +330,8 @@ TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
   EXPECT_FALSE(enabled(get("数字框回测期数")));
   test::RandomPanel random(23);
   const std::optional<int> ranges[] = {30, 50, 100, std::nullopt};
-  for (int round = 0; round < 12; ++round) {
+  // Each range once; the verdicts themselves are the page core's.
+  for (int round = 0; round < 5; ++round) {
     const Conditions c = round == 0 ? Conditions{} : random.next();
     panel_->core().setConditions(c);
     const int index = round % 5;
