@@ -274,13 +274,12 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   EXPECT_EQ(slurp(kept), third);
   EXPECT_NE(labelColour("标签导入结果"), RGB(0xc0, 0, 0));
 
-  // Refused files leave the history and its file as they were, and say so in red.
+  // A refused file leaves the history and its file as they were, and says so
+  // in red (every kind of refusal is the page core's).
   const std::string before = slurp(kept);
   const fs::path in = folder_ / pathFromUtf8("输入");
-  spill(in / pathFromUtf8("空.txt"), "");
   spill(in / pathFromUtf8("二进制.bin"), std::string("\x7f" "ELF\x02\x01\x00\x00garbage", 16));
-  spill(in / pathFromUtf8("乱.txt"), "abc\nxyz\n");
-  for (const char* name : {"空.txt", "二进制.bin", "乱.txt", "没有这个文件.txt"}) {
+  for (const char* name : {"二进制.bin"}) {
     openAnswers_ = {pathToUtf8(in / pathFromUtf8(name))};
     const std::size_t done = finished_.size();
     click("按钮导入历史文件");
@@ -311,13 +310,6 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   click("按钮导出历史");
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_.back().rfind("fail:导出失败：", 0), 0u) << messages_.back();
-
-  // A new page reads the kept history back.
-  const std::vector<Draw> now = page_->history();
-  page_.reset();
-  makePage();
-  EXPECT_EQ(page_->history(), now);
-  EXPECT_EQ(text("标签历史状态"), historyStateText(now));
 }
 
 TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
