@@ -1,6 +1,7 @@
 #include "twostar/qt/history_page.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +145,8 @@ HistoryPage::HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QStr
   connect(&panel_, &PanelWindow::runFinished, this, [this] {
     if (isVisible()) presenter_->runBacktest();
   });
+  // Quitting is closing: a running import stops before the window is gone.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { presenter_->close(); });
 }
 
 HistoryPage::~HistoryPage() { presenter_.reset(); }
