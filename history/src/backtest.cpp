@@ -45,54 +45,10 @@ Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optiona
   return r;
 }
 
-std::string percentText(int part, int whole) {
-  if (whole == 0) return "-";
-  // One decimal, rounded half up, without the locale.
-  const long long tenths = (1000LL * part + whole / 2) / whole;
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
-}
-
-std::string drawVerdictText(const BacktestDraw& draw) {
-  if (draw.kept) return "保留";
-  return draw.removedBy ? "淘汰：" + levelName(*draw.removedBy) : std::string("淘汰：无条件参与");
-}
-
-std::string backtestSummary(const Backtest& b, std::string_view what, bool haveHistory) {
-  const std::string subject(what);
-  if (!haveHistory) return "还没有开奖历史：先粘贴或导入。";
-  if (b.nothingTakesPart) return subject + "：没有条件参与缩水，每期都不会保留。";
-  return subject + "回测" + std::to_string(b.drawCount) + "期：保留" + std::to_string(b.keptCount) + "期，淘汰" +
-         std::to_string(b.drawCount - b.keptCount) + "期，保留率" + percentText(b.keptCount, b.drawCount) +
-         "；本组条件保留" + std::to_string(b.survivorCount) + "注。";
-}
-
-bool removesMost(const Backtest& b, const RowRemovals& row) {
-  const int most = b.rows.empty() ? 0 : b.rows.front().removed;
-  return most > 0 && row.removed == most;
-}
-
 int rowsTakingPart(const Conditions& conditions) {
   const Analysis a = analyse(conditions);
   return static_cast<int>(
       std::count_if(a.rows.begin(), a.rows.end(), [](const RowAnalysis& r) { return r.idle == RowIdle::None; }));
-}
-
-namespace {
-constexpr int kRangeDraws[] = {30, 50, 100};
-}  // namespace
-
-int rangeChoiceOf(std::optional<int> lastN) {
-  if (!lastN) return 3;
-  for (int i = 0; i < 3; ++i) {
-    if (kRangeDraws[i] == *lastN) return i;
-  }
-  return kTypedRangeChoice;
-}
-
-std::optional<int> lastDrawsOf(int choice, int typedN) {
-  if (choice >= 0 && choice < 3) return kRangeDraws[choice];
-  if (choice == kTypedRangeChoice) return typedN;
-  return std::nullopt;
 }
 
 }  // namespace twostar

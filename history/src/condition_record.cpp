@@ -1,6 +1,5 @@
 #include "twostar/condition_record.h"
 
-#include "twostar/backtest.h"
 #include "twostar/rows.h"
 
 namespace twostar {
@@ -39,24 +38,7 @@ const RowRecord* recordOf(const ConditionRecord& record, RowRef row) {
   return nullptr;
 }
 
-std::string setRecordLine(const ConditionRecord& r) {
-  if (r.draws == 0) return "整组：没有开奖历史，无从比较。";
-  if (!r.setCounts) return "整组：没有条件参与缩水，每期都不会保留。";
-  // Tenths of a draw, rounded half up.
-  const long long tenths = (static_cast<long long>(r.setKeeps) * r.draws + 5) / 10;
-  return "整组：最近" + std::to_string(r.draws) + "期命中" + std::to_string(r.setHits) + "期（" +
-         percentText(r.setHits, r.draws) + "），随机" + chanceText(r.setKeeps) + "（期望" + std::to_string(tenths / 10) +
-         "." + std::to_string(tenths % 10) + "期）";
-}
-
 double expectedHits(int keeps, int draws) { return static_cast<double>(keeps) * draws / kCandidateCount; }
-
-std::string hitText(int hits, int draws) {
-  if (draws == 0) return "-";
-  return std::to_string(hits) + "/" + std::to_string(draws) + "期（" + percentText(hits, draws) + "）";
-}
-
-std::string chanceText(int keeps) { return percentText(keeps, kCandidateCount); }
 
 bool noBetterThanChance(int hits, int keeps, int draws) {
   // Integer form of hits <= draws * keeps / 100.

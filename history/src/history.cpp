@@ -374,22 +374,4 @@ NumberStats numberStats(std::span<const Draw> draws, std::optional<int> lastN) {
   return s;
 }
 
-std::string historyStateText(std::span<const Draw> history) {
-  if (history.empty()) return "还没有开奖历史：粘贴或导入，每行一期。";
-  const Draw& last = history.back();
-  // A draw without 期号 shows its digits alone.
-  return "已保存" + std::to_string(history.size()) + "期，最新：" + last.issue + (last.issue.empty() ? "" : " ") +
-         last.digits + "（号码" + numberText(last.number) + "）";
-}
-
-std::vector<std::string> lineErrorTexts(const HistoryParse& parse) {
-  std::vector<std::string> lines;
-  lines.reserve(parse.errors.size() + 1);
-  for (const LineError& e : parse.errors) lines.push_back("第" + std::to_string(e.line) + "行：" + e.reason);
-  if (parse.errorCount > parse.errors.size()) {
-    lines.push_back("……另有" + std::to_string(parse.errorCount - parse.errors.size()) + "行无法读取");
-  }
-  return lines;
-}
-
 }  // namespace twostar

@@ -7,6 +7,7 @@
 
 #include "twostar/backtest.h"
 #include "twostar/pages/combination_texts.h"
+#include "twostar/pages/history_texts.h"
 
 namespace twostar::pages {
 

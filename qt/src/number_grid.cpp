@@ -1,32 +1,37 @@
 #include "twostar/qt/number_grid.h"
 
-#include <algorithm>
-#include <cmath>
+#include "twostar/pages/history_texts.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace twostar::qt {
 
 namespace {
-constexpr int kHead = 16;    // the row and column headings
-constexpr int kLegend = 44;  // the legend below the cells
 
-QColor colour(PictureColour c) { return {c.red, c.green, c.blue}; }
+using pages::PictureRect;
+
+QColor colour(pages::PictureColour c) { return {c.red, c.green, c.blue}; }
+QRect qrect(const PictureRect& r) { return {r.left, r.top, r.width, r.height}; }
+
 }  // namespace
 
-NumberGrid::NumberGrid(QWidget* parent) : QWidget(parent) {
-  setObjectName("图号码分布");
+NumberGrid::NumberGrid(QWidget* parent) : QWidget(parent), picture_(pages::numberPicture(stats_, mode_)) {
+  setObjectName(QString::fromUtf8(pages::history_controls::kPicture.name.data(), static_cast<qsizetype>(pages::history_controls::kPicture.name.size())));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void NumberGrid::setStats(const NumberStats& stats) {
   stats_ = stats;
+  picture_ = pages::numberPicture(stats_, mode_);
   update();
 }
 
 void NumberGrid::setMode(Mode mode) {
   mode_ = mode;
+  picture_ = pages::numberPicture(stats_, mode_);
   update();
 }
 
@@ -37,75 +42,78 @@ void NumberGrid::setOutlined(const NumberSet& numbers) {
 
 int NumberGrid::value(int number) const {
   if (number < 0 || number > 99) return -1;
-  return numberPicture(stats_, mode_).cells[static_cast<std::size_t>(number)].value;
+  return picture_.cells[static_cast<std::size_t>(number)].value;
 }
 
-int NumberGrid::scaleTop() const { return numberPicture(stats_, mode_).scaleTop; }
+QRect NumberGrid::cellRect(int number) const { return qrect(pages::pictureLayout(width(), height()).cellRect(number)); }
 
-int NumberGrid::cellSize() const {
-  return std::max(12, std::min((width() - kHead - 1) / 10, (height() - kHead - kLegend - 1) / 10));
+QFont NumberGrid::cellFont() const {
+  const int cell = pages::pictureLayout(width(), height()).cell;
+  const QString widest = QString::fromStdString(pages::widestCellText(picture_));
+  QFont f = font();
+  const int normal = QFontInfo(f).pixelSize();
+  const int size = pages::cellTextHeight(cell, normal, [&](int pixels) {
+    QFont sized = f;
+    sized.setPixelSize(pixels);
+    return QFontMetrics(sized).horizontalAdvance(widest);
+  });
+  if (size != normal) f.setPixelSize(size);
+  return f;
 }
 
-QRect NumberGrid::cellRect(int number) const {
-  const int s = cellSize();
-  return {kHead + (number % 10) * s, kHead + (number / 10) * s, s, s};
+QSize NumberGrid::sizeHint() const {
+  return {pages::pictureWidth(pages::kPicturePreferredCell), pages::pictureHeight(pages::kPicturePreferredCell)};
 }
-
-QSize NumberGrid::sizeHint() const { return {kHead + 10 * 24 + 1, kHead + 10 * 24 + kLegend + 1}; }
-QSize NumberGrid::minimumSizeHint() const { return {kHead + 10 * 20 + 1, kHead + 10 * 20 + kLegend + 1}; }
+QSize NumberGrid::minimumSizeHint() const {
+  return {pages::pictureWidth(pages::kPictureMinimumCell), pages::pictureHeight(pages::kPictureMinimumCell)};
+}
 
 void NumberGrid::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Base));
-  const int s = cellSize();
-  QFont small = font();
-  p.setFont(small);
+  const pages::PictureLayout layout = pages::pictureLayout(width(), height());
   p.setPen(palette().color(QPalette::Text));
   for (int d = 0; d < 10; ++d) {
-    p.drawText(QRect(kHead + d * s, 0, s, kHead), Qt::AlignCenter, QString::number(d));
-    p.drawText(QRect(0, kHead + d * s, kHead, s), Qt::AlignCenter, QString::number(d));
+    p.drawText(qrect(layout.columnHead(d)), Qt::AlignCenter, QString::number(d));
+    p.drawText(qrect(layout.rowHead(d)), Qt::AlignCenter, QString::number(d));
   }
-  const NumberPicture picture = numberPicture(stats_, mode_);
+  p.setFont(cellFont());
   for (int n = 0; n < 100; ++n) {
-    const QRect cell = cellRect(n);
-    const PictureCell& c = picture.cells[static_cast<std::size_t>(n)];
+    const QRect cell = qrect(layout.cellRect(n));
+    const pages::PictureCell& c = picture_.cells[static_cast<std::size_t>(n)];
     p.fillRect(cell, colour(c.fill));
-    p.setPen(colour(kPictureGridLine));
+    p.setPen(colour(pages::kPictureGridLine));
     p.drawRect(cell.adjusted(0, 0, -1, -1));
     p.setPen(c.lightText ? Qt::white : Qt::black);
     p.drawText(cell, Qt::AlignCenter, QString::fromStdString(c.text));
   }
+  p.setFont(font());
   // Survivors on top, so that no neighbour's grid line covers the outline.
   for (int n = 0; n < 100; ++n) {
     if (!isOutlined(n)) continue;
-    p.setPen(QPen(colour(kPictureOutline), 2));
+    p.setPen(QPen(colour(pages::kPictureOutline), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(cellRect(n).adjusted(1, 1, -1, -1));
   }
 
   // Legend: the scale, then what the outline means.
-  const int y = kHead + 10 * s + 6;
-  const int barWidth = std::max(60, 10 * s - 90);
-  const QString what = QString::fromStdString(picture.legend);
   p.setPen(palette().color(QPalette::Text));
-  p.drawText(QRect(kHead, y, 10 * s, 16), Qt::AlignLeft | Qt::AlignVCenter, what);
-  QLinearGradient g(kHead, 0, kHead + barWidth, 0);
-  g.setColorAt(0, colour(picture.low));
-  g.setColorAt(1, colour(picture.high));
-  const QRect bar(kHead, y + 19, barWidth, 12);
+  p.drawText(qrect(layout.legendCaption()), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(picture_.legend));
+  const QRect bar = qrect(layout.bar());
+  QLinearGradient g(bar.left(), 0, bar.right() + 1, 0);
+  g.setColorAt(0, colour(picture_.low));
+  g.setColorAt(1, colour(picture_.high));
   p.fillRect(bar, g);
-  p.setPen(QColor(160, 160, 160));
+  p.setPen(colour(pages::kPictureBarFrame));
   p.drawRect(bar.adjusted(0, 0, -1, -1));
   p.setPen(palette().color(QPalette::Text));
-  p.drawText(QRect(kHead, y + 31, 30, 13), Qt::AlignLeft | Qt::AlignVCenter, "0");
-  p.drawText(QRect(kHead + barWidth - 40, y + 31, 40, 13), Qt::AlignRight | Qt::AlignVCenter,
-             QString::fromStdString(picture.topText));
-  const QRect mark(kHead + barWidth + 10, y + 19, 12, 12);
-  p.setPen(QPen(colour(kPictureOutline), 2));
-  p.drawRect(mark);
+  p.drawText(qrect(layout.barLow()), Qt::AlignLeft | Qt::AlignVCenter, "0");
+  p.drawText(qrect(layout.barTop()), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(picture_.topText));
+  p.setPen(QPen(colour(pages::kPictureOutline), 2));
+  p.drawRect(qrect(layout.outlineMark()));
   p.setPen(palette().color(QPalette::Text));
-  p.drawText(QRect(mark.right() + 4, y + 16, 10 * s - barWidth - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             "面板结果");
+  p.drawText(qrect(layout.outlineCaption()), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromStdString(picture_.outlineText));
 }
 
 }  // namespace twostar::qt

@@ -197,7 +197,7 @@ Outcome ConditionSetStore::exportFile(std::string_view name, const fs::path& fil
 
 // ---- HistoryStore ----
 
-HistoryParse HistoryStore::load() const {
+HistoryParse HistoryStore::load(const ParseOptions& options) const {
   const fs::path path = file();
   if (!fileExists(path)) return {};
   FileRead read = readFileLimited(path, kMaxHistoryBytes);
@@ -207,7 +207,7 @@ HistoryParse HistoryStore::load() const {
     return r;
   }
   if (read.bytes->find_first_not_of(" \t\r\n") == std::string::npos) return {};
-  return parseHistory(*read.bytes);
+  return parseHistory(*read.bytes, options);
 }
 
 Outcome HistoryStore::replace(std::span<const Draw> draws) {
@@ -233,8 +233,19 @@ HistoryStore::Import HistoryStore::importText(std::string_view text, ImportMode 
     r.error = r.parse.refusal;
     return r;
   }
+  // The caller's cancel, between the stages after the parse.
+  const auto cancelled = [&options, total = text.size()] { return options.progress && !options.progress(total, total); };
   if (mode == ImportMode::Merge) {
-    const HistoryParse kept = load();
+    ParseOptions keptOptions;
+    if (options.progress) {
+      keptOptions.progress = [&cancelled](std::size_t, std::size_t) { return !cancelled(); };
+      keptOptions.progressEvery = options.progressEvery;
+    }
+    const HistoryParse kept = load(keptOptions);
+    if (cancelled()) {
+      r.error = "cancelled";
+      return r;
+    }
     // Never write over a kept history that cannot be read.
     if (kept.refused()) {
       r.error = "the kept history cannot be read, so nothing is added to it: " + kept.refusal;
@@ -243,6 +254,11 @@ HistoryStore::Import HistoryStore::importText(std::string_view text, ImportMode 
     r.history = mergeHistory(kept.draws, r.parse.draws, &r.replacedKept);
   } else {
     r.history = r.parse.draws;
+  }
+  if (cancelled()) {
+    r.error = "cancelled";
+    r.history.clear();
+    return r;
   }
   if (Outcome written = replace(r.history); !written.ok()) {
     r.error = written.error;
@@ -259,17 +275,6 @@ HistoryStore::Import HistoryStore::importFile(const fs::path& source, ImportMode
     return r;
   }
   return importText(*read.bytes, mode, options);
-}
-
-std::string importReportText(const HistoryStore::Import& import) {
-  if (!import.ok()) return "没有导入，原有历史不变：" + import.error;
-  const HistoryParse& parse = import.parse;
-  std::string text = "读入" + std::to_string(parse.draws.size()) + "期";
-  if (parse.errorCount > 0) text += "，" + std::to_string(parse.errorCount) + "行无法读取（见下表）";
-  if (import.replacedKept > 0) text += "，替换了" + std::to_string(import.replacedKept) + "期同期号的旧记录";
-  if (parse.headerSkipped) text += "，跳过标题行";
-  if (parse.reversed) text += "，已按期号从旧到新排列";
-  return text + "。";
 }
 
 }  // namespace twostar

@@ -145,52 +145,5 @@ TEST(Backtest, NothingTakingPartKeepsNoDraw) {
   EXPECT_EQ(backtest(Conditions{}, {}, 30).keptRate, 0.0);
 }
 
-TEST(BacktestTexts, VerdictsPercentagesAndSummary) {
-  const struct {
-    int part, whole;
-    const char* text;
-  } shares[] = {{0, 0, "-"}, {0, 3, "0.0%"}, {1, 3, "33.3%"}, {2, 3, "66.7%"}, {3, 3, "100.0%"}, {1, 8, "12.5%"},
-                {83, 100, "83.0%"}, {1, 10000, "0.0%"}, {5, 10000, "0.1%"}};
-  for (const auto& s : shares) EXPECT_EQ(percentText(s.part, s.whole), s.text) << s.part << "/" << s.whole;
-
-  Conditions c;
-  c.danGroup.rows[0].danText = "5";
-  const std::vector<Draw> draws = {*makeDraw("1", "105"), *makeDraw("2", "123"), *makeDraw("3", "555")};
-  const Backtest b = backtest(c, draws);
-  ASSERT_EQ(b.draws.size(), 3u);
-  EXPECT_EQ(drawVerdictText(b.draws[0]), "保留");
-  EXPECT_EQ(drawVerdictText(b.draws[1]), "淘汰：" + levelName(levelIndexOf(ConditionGroup::DanGroup, LevelKind::Strict)));
-  EXPECT_EQ(backtestSummary(b, "当前面板", true),
-            "当前面板回测3期：保留2期，淘汰1期，保留率66.7%；本组条件保留" + std::to_string(b.survivorCount) + "注。");
-  EXPECT_EQ(backtestSummary(b, "x", false), "还没有开奖历史：先粘贴或导入。");
-
-  const Backtest none = backtest(Conditions{}, draws);
-  EXPECT_EQ(drawVerdictText(none.draws[0]), "淘汰：无条件参与");
-  EXPECT_EQ(backtestSummary(none, "方案「空」", true), "方案「空」：没有条件参与缩水，每期都不会保留。");
-}
-
-TEST(BacktestTexts, TheRowsRemovingMostAreMarked) {
-  Backtest b;
-  b.rows = {{kAllRows[3], 5}, {kAllRows[0], 5}, {kAllRows[1], 4}, {kAllRows[2], 0}};
-  const bool marked[] = {true, true, false, false};
-  for (std::size_t i = 0; i < b.rows.size(); ++i) EXPECT_EQ(removesMost(b, b.rows[i]), marked[i]) << i;
-  // Rows that removed nothing are never marked.
-  b.rows = {{kAllRows[0], 0}, {kAllRows[1], 0}};
-  for (const RowRemovals& r : b.rows) EXPECT_FALSE(removesMost(b, r));
-}
-
-TEST(BacktestRange, ChoicesAndDrawsMapBothWays) {
-  const struct {
-    std::optional<int> lastN;
-    int choice;
-  } cases[] = {{30, 0}, {50, 1}, {100, 2}, {std::nullopt, 3}, {17, 4}, {1000, 4}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(rangeChoiceOf(c.lastN), c.choice);
-    EXPECT_EQ(lastDrawsOf(c.choice, c.lastN.value_or(0)), c.lastN);
-    EXPECT_EQ(kRangeChoices[static_cast<std::size_t>(c.choice)].starts_with(c.lastN ? "最近" : "全部"), true);
-  }
-  EXPECT_EQ(lastDrawsOf(-1, 5), std::nullopt);  // nothing chosen
-}
-
 }  // namespace
 }  // namespace twostar

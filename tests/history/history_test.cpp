@@ -1,7 +1,6 @@
 // Reading, merging and writing draw histories, and the per-number picture.
 
 #include "twostar/history.h"
-#include "twostar/number_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -275,82 +274,6 @@ TEST(NumberStats, MissingAndFrequency) {
   EXPECT_EQ(numberStats({}).missing[0], 0);
 }
 
-TEST(HistoryTexts, StateAndUnreadableLines) {
-  EXPECT_EQ(historyStateText({}), "还没有开奖历史：粘贴或导入，每行一期。");
-  const HistoryParse p = parseHistory("2026001 358\n2026002 1 2 9\n3 5 8 x 12\nhello\n\n2026003 0 7\n");
-  EXPECT_EQ(historyStateText(p.draws), "已保存3期，最新：2026003 07（号码07）");
-  EXPECT_EQ(historyStateText(parseHistory("3 0 5\n").draws), "已保存1期，最新：305（号码05）");
-
-  std::vector<std::string> lines = lineErrorTexts(p);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "第3行：the draw must be one run of digits or single digits; after the 期号 come 3 numbers, "
-                       "not all single digits",
-                       "第4行：no draw: the line holds no number"}));
-
-  // Past the listed ones, a last line counts the rest.
-  std::string text = "1 123\n";
-  for (std::size_t i = 0; i < kMaxListedLineErrors + 7; ++i) text += "bad\n";
-  lines = lineErrorTexts(parseHistory(text));
-  ASSERT_EQ(lines.size(), kMaxListedLineErrors + 1);
-  EXPECT_EQ(lines.front().rfind("第2行：", 0), 0u);
-  EXPECT_EQ(lines.back(), "……另有7行无法读取");
-}
-
-// The picture's cells agree with numberStats, scaled to the largest value.
-TEST(NumberPicture, ValuesColoursAndLegend) {
-  const std::vector<Draw> draws = parseHistory("1 112\n2 234\n3 312\n4 456\n5 534\n6 699\n").draws;
-  const NumberStats s = numberStats(draws, 4);
-  const NumberPicture missing = numberPicture(s, PictureMode::Missing);
-  const NumberPicture often = numberPicture(s, PictureMode::Frequency);
-  for (std::size_t n = 0; n < 100; ++n) {
-    EXPECT_EQ(missing.cells[n].value, s.missing[n]) << n;
-    EXPECT_EQ(often.cells[n].value, s.frequency[n]) << n;
-    EXPECT_EQ(missing.cells[n].text, std::to_string(s.missing[n]));
-  }
-  EXPECT_EQ(missing.scaleTop, 6);  // never seen: missing all six draws
-  EXPECT_EQ(often.scaleTop, 1);
-  EXPECT_EQ(missing.topText, "6");
-  EXPECT_EQ(missing.legend, "遗漏期数");
-  EXPECT_EQ(often.legend, "最近4期出现次数");
-
-  // White at 0, the mode's colour at the top; light text past 55% of the scale.
-  EXPECT_EQ(missing.cells[99].fill, (PictureColour{255, 255, 255}));
-  EXPECT_EQ(missing.cells[0].fill, (PictureColour{214, 48, 39}));
-  EXPECT_EQ(often.cells[34].fill, (PictureColour{33, 102, 172}));
-  EXPECT_EQ(missing.low, (PictureColour{255, 255, 255}));
-  EXPECT_EQ(often.high, (PictureColour{33, 102, 172}));
-  EXPECT_EQ(missing.cells[12].value, 3);  // 3/6: half way, dark text
-  EXPECT_EQ(missing.cells[12].fill, pictureColour(PictureMode::Missing, 0.5));
-  EXPECT_EQ(missing.cells[12].fill, (PictureColour{235, 152, 147}));
-  EXPECT_FALSE(missing.cells[12].lightText);
-  EXPECT_EQ(missing.cells[56].value, 2);
-  EXPECT_FALSE(missing.cells[56].lightText);
-  EXPECT_TRUE(missing.cells[0].lightText);  // 6/6
-  EXPECT_EQ(pictureColour(PictureMode::Frequency, 0.25), (PictureColour{200, 217, 234}));
-
-  // Light text from just past 55% of the scale; shares outside 0..1 keep to the ends.
-  NumberStats scaled;
-  scaled.drawCount = 10;
-  scaled.missing.fill(0);
-  scaled.missing[1] = 10;
-  scaled.missing[2] = 6;
-  scaled.missing[3] = 5;
-  const NumberPicture p = numberPicture(scaled, PictureMode::Missing);
-  EXPECT_TRUE(p.cells[2].lightText);
-  EXPECT_FALSE(p.cells[3].lightText);
-  EXPECT_EQ(pictureColour(PictureMode::Missing, 1.5), p.high);
-  EXPECT_EQ(pictureColour(PictureMode::Missing, -1.0), p.low);
-
-  // Without history every cell is "-" and the scale has no top.
-  const NumberPicture none = numberPicture(numberStats({}), PictureMode::Frequency);
-  for (const PictureCell& c : none.cells) {
-    EXPECT_EQ(c.value, -1);
-    EXPECT_EQ(c.text, "-");
-    EXPECT_EQ(c.fill, (PictureColour{255, 255, 255}));
-  }
-  EXPECT_EQ(none.scaleTop, 1);
-  EXPECT_EQ(none.topText, "-");
-}
 
 }  // namespace
 }  // namespace twostar

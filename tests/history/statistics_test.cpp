@@ -11,6 +11,7 @@
 #include "random_panel.h"
 #include "twostar/analysis.h"
 #include "twostar/condition_record.h"
+#include "twostar/pages/history_texts.h"
 #include "twostar/rows.h"
 #include "twostar/statistics.h"
 
@@ -233,11 +234,11 @@ TEST(ConditionRecord, RowsAndSetBesideChance) {
 
   EXPECT_EQ(recordOf(r, {ConditionGroup::Shape, 5}), &r.rows[1]);
   EXPECT_EQ(recordOf(r, {ConditionGroup::Shape, 4}), nullptr);
-  EXPECT_EQ(setRecordLine(r), "整组：最近5期命中1期（20.0%），随机16.0%（期望0.8期）");
-  EXPECT_EQ(setRecordLine(conditionRecord(a, {})), "整组：没有开奖历史，无从比较。");
-  EXPECT_EQ(hitText(4, 5), "4/5期（80.0%）");
-  EXPECT_EQ(hitText(0, 0), "-");
-  EXPECT_EQ(chanceText(20), "20.0%");
+  EXPECT_EQ(pages::setRecordLine(r), "整组：最近5期命中1期（20.0%），随机16.0%（期望0.8期）");
+  EXPECT_EQ(pages::setRecordLine(conditionRecord(a, {})), "整组：没有开奖历史，无从比较。");
+  EXPECT_EQ(pages::hitText(4, 5), "4/5期（80.0%）");
+  EXPECT_EQ(pages::hitText(0, 0), "-");
+  EXPECT_EQ(pages::chanceText(20), "20.0%");
   EXPECT_DOUBLE_EQ(expectedHits(20, 5), 1.0);
   EXPECT_FALSE(noBetterThanChance(4, 20, 5));
   EXPECT_TRUE(noBetterThanChance(1, 20, 5));
@@ -253,7 +254,7 @@ TEST(ConditionRecord, RowsAndSetBesideChance) {
   EXPECT_TRUE(nothing.rows.empty());
   EXPECT_EQ(nothing.setHits, 0);
   EXPECT_EQ(nothing.draws, 6);
-  EXPECT_EQ(setRecordLine(nothing), "整组：没有条件参与缩水，每期都不会保留。");
+  EXPECT_EQ(pages::setRecordLine(nothing), "整组：没有条件参与缩水，每期都不会保留。");
 }
 
 // On random panels and histories: each row's and the set's hits are the

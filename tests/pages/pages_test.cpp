@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -31,6 +33,8 @@
 
 #include "random_panel.h"
 #include "twostar/backtest.h"
+#include "twostar/pages/history_texts.h"
+#include "twostar/pages/number_picture.h"
 #include "twostar/condition_file.h"
 #include "twostar/plain_inputs.h"
 #include "twostar/qt/compact_style.h"
@@ -48,6 +52,7 @@
 #include "scripted_dialogs.h"
 
 using namespace twostar;
+using namespace twostar::pages;
 using namespace twostar::qt;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
@@ -441,19 +446,17 @@ class PagesTest : public QObject {
     QVERIFY(errors->count() >= 2);
     for (int i = 0; i < errors->count(); ++i) {
       const LineError& e = expected.errors[static_cast<std::size_t>(i)];
-      QCOMPARE(errors->item(i)->text(), QString("第%1行：%2").arg(e.line).arg(q(e.reason)));
+      QCOMPARE(errors->item(i)->text(), QString("第%1行：%2").arg(e.line).arg(q(reasonText(e.reason))));
     }
     const QString kept = QDir(h.dir.path()).filePath("history.txt");
     QCOMPARE(Harness::read(kept), QByteArray::fromStdString(exportHistory(expected.draws)));
     FIND(state, QLabel, &h.history(), "标签历史状态");
     QVERIFY(state->text().contains(QString("%1期").arg(expected.draws.size())));
 
-    // Refused imports keep the history and its file: empty, binary, nothing readable.
+    // A refused import keeps the history and its file (every kind of refusal is the page core's).
     const QByteArray before = Harness::read(kept);
     const QByteArray binary("\x7f" "ELF\x02\x01\x00\x00garbage", 16);
-    const QString huge = h.write("in/巨大.txt", "2026009 358\n");
-    QVERIFY(QFile::resize(huge, qint64(1) << 30));  // sparse: 1 GiB without writing it
-    for (const QString& path : {h.write("in/空.txt", ""), h.write("in/二进制.bin", binary), h.write("in/乱.txt", "abc\nxyz\n"), huge}) {
+    for (const QString& path : {h.write("in/二进制.bin", binary)}) {
       QVERIFY(h.history().importFile(path, true));
       QVERIFY(done.wait(10000));
       QCOMPARE(done.last().at(0).toBool(), false);
@@ -471,7 +474,8 @@ class PagesTest : public QObject {
     QCOMPARE(Harness::read(out), before);
   }
 
-  // Every draw's verdict in the table is what runFilter gives for the panel.
+  // The tables show the back-test of the panel after a run (the flows
+  // themselves are tested against the page core).
   void backtestAgreesWithRunFilterPerDraw() {
     Harness h;
     h.showPage(&h.history());
@@ -486,7 +490,7 @@ class PagesTest : public QObject {
     FIND(rows, QTableWidget, &h.history(), "表格条件淘汰");
     FIND(summary, QLabel, &h.history(), "标签回测结果");
     test::RandomPanel random(23);
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 3; ++round) {
       const Conditions c = shownAs(round == 0 ? samplePanel() : random.next());
       h.panel().core().setConditions(c);
       const std::optional<int> lastN = round % 3 == 0 ? std::optional<int>(30) : round % 3 == 1 ? std::nullopt : std::optional<int>(77);
@@ -618,6 +622,73 @@ class PagesTest : public QObject {
     QImage image(grid->size(), QImage::Format_ARGB32);
     grid->render(&image);
     QVERIFY(!image.isNull());
+
+    // A value of five digits fits its cell, at the page's size and at the least the grid takes.
+    NumberStats wide = numberStats(draws);
+    wide.drawCount = 99999;
+    wide.missing[42] = 99999;
+    grid->setMode(NumberGrid::Mode::Missing);
+    grid->setStats(wide);
+    QCOMPARE(grid->value(42), 99999);
+    for (const QSize size : {grid->size(), grid->minimumSizeHint()}) {
+      grid->resize(size);
+      const QFontMetrics fm(grid->cellFont());
+      QVERIFY2(fm.horizontalAdvance("99999") <= grid->cellRect(42).width() - 2,
+               qPrintable(QString("99999 is %1 px in a cell of %2").arg(fm.horizontalAdvance("99999")).arg(grid->cellRect(42).width())));
+      QVERIFY(fm.height() <= grid->cellRect(42).height());
+    }
+    // Two digits keep the widget's own font (20 draws: no value past 20).
+    grid->setStats(numberStats(std::vector<Draw>(draws.end() - 20, draws.end())));
+    QCOMPARE(QFontInfo(grid->cellFont()).pixelSize(), QFontInfo(grid->font()).pixelSize());
+  }
+
+  // A failed import says why in the report line, whole, however long the
+  // file's path: the reason first, the path shortened in its middle.
+  void failedImportReasonShowsWhole() {
+    Harness h;
+    h.showPage(&h.history());
+    QTest::qWait(20);
+    QSignalSpy done(&h.history(), &HistoryPage::importFinished);
+    h.dialogs.fileAnswer = QDir(h.dir.path()).filePath(QString(120, 'x') + "很长的名字的文件夹/开奖历史-全年-备份.txt").toStdString();
+    QTest::mouseClick(h.history().findChild<QPushButton*>("按钮导入历史文件"), Qt::LeftButton);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.last().at(0).toBool(), false);
+    FIND(report, QLabel, &h.history(), "标签导入结果");
+    QVERIFY2(report->text().startsWith("没有导入，原有历史不变：文件不存在："), qPrintable(report->text()));
+    QVERIFY2(report->text().endsWith("开奖历史-全年-备份.txt"), qPrintable(report->text()));
+    QVERIFY(report->styleSheet().contains("#c00000"));
+    // Wrapped inside the label's width, in the height it is given.
+    const QRect needed = report->fontMetrics().boundingRect(QRect(0, 0, report->width(), 10000),
+                                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, report->text());
+    QVERIFY2(needed.width() <= report->width(), qPrintable(QString("%1 > %2").arg(needed.width()).arg(report->width())));
+    QTest::qWait(20);  // laid out again for the new text
+    QVERIFY2(report->heightForWidth(report->width()) <= report->height(),
+             qPrintable(QString("%1 needed, %2 given, %3 wide: %4").arg(report->heightForWidth(report->width())).arg(report->height()).arg(report->width()).arg(report->text())));
+  }
+
+  // Closing the window during an import cancels it at once: nothing is
+  // written, and the kept history is read back whole.
+  void closingDuringAnImportKeepsNothing() {
+    auto h = std::make_unique<Harness>();
+    h->showPage(&h->history());
+    std::mt19937 rng(12);
+    QSignalSpy done(&h->history(), &HistoryPage::importFinished);
+    QVERIFY(h->history().importText(q(exportHistory(randomHistory(rng, 50000))), true));
+    QVERIFY(done.wait(60000));
+    const QString kept = QDir(h->dir.path()).filePath("history.txt");
+    const QByteArray before = Harness::read(kept);
+    QVERIFY(h->history().importText(q(exportHistory(randomHistory(rng, 300000))), false));
+    QTest::qWait(30);
+    QElapsedTimer timer;
+    timer.start();
+    h->window->close();
+    h->window.reset();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString("closing took %1 ms").arg(timer.elapsed())));
+    QCoreApplication::processEvents();
+    QCOMPARE(Harness::read(kept), before);
+    EngineData engine;
+    MainWindow again(engine, h->dir.path());
+    QCOMPARE(again.historyPage()->history().size(), std::size_t(50000));
   }
 };
 

@@ -235,16 +235,5 @@ TEST_F(Storage, HistoryIsNeverReplacedByAnInvalidOneOrMergedIntoAnUnreadableOne)
   EXPECT_FALSE(store.exportTo(folder_ / "out.txt").ok());
 }
 
-TEST_F(Storage, ImportReportsForTheWindow) {
-  HistoryStore store(folder_);
-  HistoryStore::Import i = store.importText("2026002 456\n2026001 123\n", HistoryStore::ImportMode::Merge);
-  EXPECT_EQ(importReportText(i), "读入2期，已按期号从旧到新排列。");
-  i = store.importText("期号,号码\n2026002 999\nbad\n2026003 777\nworse\n", HistoryStore::ImportMode::Merge);
-  EXPECT_EQ(importReportText(i), "读入2期，2行无法读取（见下表），替换了1期同期号的旧记录，跳过标题行。");
-  i = store.importText("x\ny\n", HistoryStore::ImportMode::Replace);
-  ASSERT_FALSE(i.ok());
-  EXPECT_EQ(importReportText(i), "没有导入，原有历史不变：" + i.error);
-}
-
 }  // namespace
 }  // namespace twostar

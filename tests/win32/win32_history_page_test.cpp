@@ -18,7 +18,8 @@
 
 #include "random_panel.h"
 #include "twostar/backtest.h"
-#include "twostar/number_picture.h"
+#include "twostar/pages/history_texts.h"
+#include "twostar/pages/number_picture.h"
 #include "twostar/rows.h"
 #include "twostar/storage.h"
 #include "twostar/win32/panel_window.h"
@@ -31,6 +32,7 @@
 #include "page_fixtures.h"
 
 using namespace twostar;
+using namespace twostar::pages;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
 using twostar::test::shownAs;
@@ -192,7 +194,18 @@ class Win32HistoryPage : public testing::Test {
   void expectBacktestShown(const Conditions& conditions, const std::string& what) {
     const Backtest expected = backtest(conditions, page_->history(), page_->lastDraws());
     EXPECT_EQ(page_->lastBacktest().keptCount, expected.keptCount);
-    EXPECT_EQ(text("标签回测结果"), backtestSummary(expected, what, !page_->history().empty()));
+    const std::string summary = text("标签回测结果");
+    if (page_->history().empty()) {
+      EXPECT_EQ(summary, "还没有开奖历史：先粘贴或导入。");
+    } else if (expected.nothingTakesPart) {
+      EXPECT_EQ(summary, what + "：没有条件参与缩水，每期都不会保留。");
+    } else {
+      EXPECT_EQ(summary, what + "回测" + std::to_string(expected.drawCount) + "期：保留" +
+                             std::to_string(expected.keptCount) + "期，淘汰" +
+                             std::to_string(expected.drawCount - expected.keptCount) + "期，保留率" +
+                             percentText(expected.keptCount, expected.drawCount) + "；本组条件保留" +
+                             std::to_string(expected.survivorCount) + "注。");
+    }
     HWND draws = get("表格回测");
     ASSERT_EQ(rowCount(draws), static_cast<int>(expected.draws.size()));
     for (int r = 0; r < rowCount(draws); ++r) {
@@ -200,7 +213,8 @@ class Win32HistoryPage : public testing::Test {
       EXPECT_EQ(listCell(draws, r, 0), d.issue);
       EXPECT_EQ(listCell(draws, r, 1), d.digits);
       EXPECT_EQ(listCell(draws, r, 2), numberText(d.number));
-      EXPECT_EQ(listCell(draws, r, 3), drawVerdictText(d)) << r;
+      EXPECT_EQ(listCell(draws, r, 3) == "保留", d.kept) << r;
+      EXPECT_EQ(listCell(draws, r, 3).starts_with("淘汰："), !d.kept) << r;
       EXPECT_EQ(rowBackground("表格回测", r) == kRemoved, !d.kept) << r;
     }
     HWND rows = get("表格条件淘汰");
@@ -226,7 +240,7 @@ class Win32HistoryPage : public testing::Test {
 };
 
 TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
-  EXPECT_EQ(text("标签历史状态"), historyStateText({}));
+  EXPECT_EQ(text("标签历史状态"), "还没有开奖历史：粘贴或导入，每行一期。");
   // Nothing pasted: said, and nothing started.
   click("按钮导入粘贴");
   EXPECT_FALSE(page_->isImporting());
@@ -237,9 +251,11 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   const HistoryParse parsed = parseHistory(first);
   EXPECT_EQ(page_->history(), parsed.draws);
   EXPECT_GE(parsed.errors.size(), 2u);
-  EXPECT_EQ(listItems(get("列表错误行")), lineErrorTexts(parsed));
-  EXPECT_EQ(text("标签导入结果").rfind("读入" + std::to_string(parsed.draws.size()) + "期，", 0), 0u);
-  EXPECT_EQ(text("标签历史状态"), historyStateText(parsed.draws));
+  EXPECT_EQ(listItems(get("列表错误行")), (std::vector<std::string>{
+                                             "第6行：这一行没有号码",
+                                             "第7行：开奖号码应是一串数字或几个一位数；期号后面有2个数，不全是一位数"}));
+  EXPECT_EQ(text("标签导入结果"), "读入4期，2行无法读取（见下表），跳过标题行。");
+  EXPECT_EQ(text("标签历史状态"), "已保存4期，最新：2026005 358（号码58）");
   const fs::path kept = folder_ / "history.txt";
   EXPECT_EQ(slurp(kept), exportHistory(parsed.draws));
 
@@ -259,13 +275,12 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   EXPECT_EQ(slurp(kept), third);
   EXPECT_NE(labelColour("标签导入结果"), RGB(0xc0, 0, 0));
 
-  // Refused files leave the history and its file as they were, and say so in red.
+  // A refused file leaves the history and its file as they were, and says so
+  // in red (every kind of refusal is the page core's).
   const std::string before = slurp(kept);
   const fs::path in = folder_ / pathFromUtf8("输入");
-  spill(in / pathFromUtf8("空.txt"), "");
   spill(in / pathFromUtf8("二进制.bin"), std::string("\x7f" "ELF\x02\x01\x00\x00garbage", 16));
-  spill(in / pathFromUtf8("乱.txt"), "abc\nxyz\n");
-  for (const char* name : {"空.txt", "二进制.bin", "乱.txt", "没有这个文件.txt"}) {
+  for (const char* name : {"二进制.bin"}) {
     openAnswers_ = {pathToUtf8(in / pathFromUtf8(name))};
     const std::size_t done = finished_.size();
     click("按钮导入历史文件");
@@ -296,13 +311,6 @@ TEST_F(Win32HistoryPage, ImportWithBadLinesMergeReplaceAndRefusals) {
   click("按钮导出历史");
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_.back().rfind("fail:导出失败：", 0), 0u) << messages_.back();
-
-  // A new page reads the kept history back.
-  const std::vector<Draw> now = page_->history();
-  page_.reset();
-  makePage();
-  EXPECT_EQ(page_->history(), now);
-  EXPECT_EQ(text("标签历史状态"), historyStateText(now));
 }
 
 TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
@@ -315,7 +323,8 @@ TEST_F(Win32HistoryPage, BacktestTablesAndSummaryAgreeWithBacktestPerDraw) {
   EXPECT_FALSE(enabled(get("数字框回测期数")));
   test::RandomPanel random(23);
   const std::optional<int> ranges[] = {30, 50, 100, std::nullopt};
-  for (int round = 0; round < 12; ++round) {
+  // Each range once; the verdicts themselves are the page core's.
+  for (int round = 0; round < 5; ++round) {
     const Conditions c = round == 0 ? Conditions{} : random.next();
     panel_->core().setConditions(c);
     const int index = round % 5;
@@ -484,6 +493,21 @@ TEST_F(Win32HistoryPage, GridValuesAgreeWithNumberStatsAndArePainted) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+
+  // A value of five digits fits its cell (the values' font shrinks); two keep the panel's font.
+  NumberStats wide = grid.stats();
+  wide.drawCount = 99999;
+  wide.missing[42] = 99999;
+  const_cast<win32::NumberGrid&>(grid).setMode(PictureMode::Missing);
+  const_cast<win32::NumberGrid&>(grid).setStats(wide);
+  EXPECT_EQ(grid.value(42), 99999);
+  const RECT cell = grid.cellRect(42);
+  const SIZE five = grid.cellTextExtent("99999");
+  EXPECT_LE(five.cx, cell.right - cell.left - 2) << "99999 is " << five.cx << " px wide";
+  EXPECT_LE(five.cy, cell.bottom - cell.top);
+  const SIZE two = grid.cellTextExtent("99");
+  const_cast<win32::NumberGrid&>(grid).setStats(NumberStats{});
+  EXPECT_GT(grid.cellTextExtent("99").cx, two.cx);  // the panel's font again
 }
 
 // A 100,000-line import runs on its own thread: the window keeps answering,
@@ -537,12 +561,17 @@ TEST_F(Win32HistoryPage, StaysResponsiveDuringALargeImportAndCancels) {
   // And back from 取消, now disabled, to a button the keyboard can use.
   EXPECT_EQ(GetFocus(), get("按钮导入粘贴"));
 
-  // Closing the page during an import cancels it and waits: the file is whole.
-  ASSERT_TRUE(page_->importText(exportHistory(randomHistory(rng, 100000)), true));
+  // Closing the page during an import is final: cancelled within a second,
+  // nothing of it written.
+  ASSERT_TRUE(page_->importText(exportHistory(randomHistory(rng, 300000)), false));
   const std::string before = slurp(folder_ / "history.txt");
+  Sleep(30);
+  const DWORD closing = GetTickCount();
   page_.reset();
-  const std::string after = slurp(folder_ / "history.txt");
-  EXPECT_TRUE(after == before || parseHistory(after).draws.size() == 100000u);
+  const DWORD took = GetTickCount() - closing;
+  EXPECT_LT(took, 1000u) << "closing waited " << took << " ms";
+  win32::processPendingMessages();
+  EXPECT_EQ(slurp(folder_ / "history.txt"), before);
   makePage();
 }
 
@@ -674,6 +703,32 @@ TEST_F(Win32HistoryPage, LayoutCaptionsFitNothingOverlapsAndTabWalks) {
   type(get("编辑框粘贴历史"), "1 123\r2 456");
   EXPECT_EQ(text("编辑框粘贴历史"), "1 123\n2 456");
   EXPECT_FALSE(page_->isImporting());
+}
+
+// A failed import says why on the page, whole, however long the file's path:
+// the reason first, the path shortened in its middle.
+TEST_F(Win32HistoryPage, FailedImportReasonShowsWholeBesideALongPath) {
+  const fs::path missing = folder_ / pathFromUtf8(std::string(120, 'x') + "很长的名字的文件夹") / pathFromUtf8("开奖历史-全年-备份.txt");
+  openAnswers_ = {pathToUtf8(missing)};
+  const std::size_t before = finished_.size();
+  click("按钮导入历史文件");
+  EXPECT_FALSE(waitForImport(before));
+  const std::string shown = text("标签导入结果");
+  EXPECT_TRUE(shown.starts_with("没有导入，原有历史不变：文件不存在：")) << shown;
+  EXPECT_TRUE(shown.ends_with("开奖历史-全年-备份.txt")) << shown;
+  EXPECT_EQ(labelColour("标签导入结果"), RGB(0xc0, 0, 0));
+  HWND label = get("标签导入结果");
+  EXPECT_NE(GetWindowLongW(label, GWL_STYLE) & SS_EDITCONTROL, 0) << "long words break at the edge";
+  const RECT place = placeOf(label);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, win32::panelFont());
+  const std::wstring w = wide(shown);
+  RECT need = {0, 0, place.right - place.left, 0};
+  DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  EXPECT_LE(need.right, place.right - place.left);
+  EXPECT_LE(need.bottom, place.bottom - place.top) << "the reason needs " << need.bottom << " px";
 }
 
 }  // namespace

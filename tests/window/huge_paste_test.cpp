@@ -3,6 +3,7 @@
 // box: the run completes with the right result, the window stays alive and
 // responsive, and memory stays bounded.
 
+#include <algorithm>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -125,9 +126,14 @@ class HugePasteTest : public QObject {
 
     // Idle with the cursor in the box: the caret blinks without relaying out.
     QVERIFY(box->hasFocus());
+    // Measured as the share of a core the process used over the wall time
+    // that really passed, so that a machine busy with others does not count.
     const double cpuBefore = cpuSeconds();
+    QElapsedTimer idle;
+    idle.start();
     QTest::qWait(2000);
     const double idleCpu = cpuSeconds() - cpuBefore;
+    const double idleShare = idleCpu / std::max(0.001, idle.elapsed() / 1000.0);
 
     QElapsedTimer typing;
     typing.start();
@@ -150,11 +156,11 @@ class HugePasteTest : public QObject {
     QCOMPARE(panel->control<QLabel>("标签注数")->text(), QString("共10注"));
     QCOMPARE(panel->control<QPlainTextEdit>("编辑框缩水结果")->toPlainText(), QString("09 18 27 36 45 54 63 72 81 90"));
 
-    qInfo("paste %lld ms, idle CPU %.2f s in 2 s, nine keys %lld ms, run %lld ms; growth %.0f MiB for %lld MiB", pasteMs,
-          idleCpu, typingMs, runMs, growth, kInputBytes >> 20);
+    qInfo("paste %lld ms, idle CPU %.2f s (%.0f%% of a core), nine keys %lld ms, run %lld ms; growth %.0f MiB for %lld MiB", pasteMs,
+          idleCpu, 100 * idleShare, typingMs, runMs, growth, kInputBytes >> 20);
     if (!qEnvironmentVariableIsSet("TWOSTAR_SANITIZED")) {
       QVERIFY(growth <= 4.0 * (kInputBytes >> 20));
-      QVERIFY2(idleCpu < 0.5, "the idle window keeps a core busy");
+      QVERIFY2(idleShare < 0.25, "the idle window keeps a core busy");
     }
   }
 };

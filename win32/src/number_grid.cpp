@@ -11,10 +11,16 @@ namespace twostar::win32 {
 namespace {
 
 constexpr wchar_t kGridClass[] = L"TwostarNumberGrid";
-constexpr int kHead = 16;    // the row and column headings
-constexpr int kLegend = 44;  // the legend below the cells
 
-COLORREF rgb(PictureColour c) { return RGB(c.red, c.green, c.blue); }
+COLORREF rgb(pages::PictureColour c) { return RGB(c.red, c.green, c.blue); }
+RECT rectOf(const pages::PictureRect& r) { return {r.left, r.top, r.right(), r.bottom()}; }
+
+SIZE extent(HDC dc, const std::string& utf8Text) {
+  const std::wstring w = wide(utf8Text);
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+  return size;
+}
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
   SetBkColor(dc, colour);
@@ -53,7 +59,7 @@ const wchar_t* NumberGrid::windowClass() {
   return kGridClass;
 }
 
-NumberGrid::NumberGrid(HWND window) : window_(window), picture_(numberPicture(stats_, mode_)) {
+NumberGrid::NumberGrid(HWND window) : window_(window), picture_(pages::numberPicture(stats_, mode_)) {
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -66,7 +72,7 @@ void NumberGrid::setStats(const NumberStats& stats) {
   changed();
 }
 
-void NumberGrid::setMode(PictureMode mode) {
+void NumberGrid::setMode(pages::PictureMode mode) {
   mode_ = mode;
   changed();
 }
@@ -77,7 +83,7 @@ void NumberGrid::setOutlined(const NumberSet& numbers) {
 }
 
 void NumberGrid::changed() {
-  picture_ = numberPicture(stats_, mode_);
+  picture_ = pages::numberPicture(stats_, mode_);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -85,16 +91,46 @@ int NumberGrid::value(int number) const {
   return number < 0 || number > 99 ? -1 : picture_.cells[static_cast<std::size_t>(number)].value;
 }
 
-int NumberGrid::cellSize() const {
+pages::PictureLayout NumberGrid::layout() const {
   RECT r;
   GetClientRect(window_, &r);
-  return std::max(12, static_cast<int>(std::min((r.right - kHead - 1) / 10, (r.bottom - kHead - kLegend - 1) / 10)));
+  return pages::pictureLayout(r.right, r.bottom);
 }
 
-RECT NumberGrid::cellRect(int number) const {
-  const int s = cellSize();
-  const int x = kHead + (number % 10) * s, y = kHead + (number / 10) * s;
-  return {x, y, x + s, y + s};
+RECT NumberGrid::cellRect(int number) const { return rectOf(layout().cellRect(number)); }
+
+HFONT NumberGrid::makeCellFont(HDC dc) const {
+  LOGFONTW font = {};
+  GetObjectW(panelFont(), sizeof font, &font);
+  const int cell = layout().cell;
+  const std::string widest = pages::widestCellText(picture_);
+  auto sized = [&font](int height) {
+    LOGFONTW f = font;
+    f.lfHeight = -height;
+    f.lfWidth = 0;
+    return CreateFontIndirectW(&f);
+  };
+  const int normal = font.lfHeight < 0 ? -font.lfHeight : std::max<LONG>(font.lfHeight, 12);
+  const int height = pages::cellTextHeight(cell, normal, [&](int h) {
+    HFONT f = sized(h);
+    HGDIOBJ old = SelectObject(dc, f);
+    const int width = extent(dc, widest).cx;
+    SelectObject(dc, old);
+    DeleteObject(f);
+    return width;
+  });
+  return sized(height);
+}
+
+SIZE NumberGrid::cellTextExtent(const std::string& text) const {
+  HDC dc = GetDC(window_);
+  HFONT font = makeCellFont(dc);
+  HGDIOBJ old = SelectObject(dc, font);
+  const SIZE size = extent(dc, text);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(window_, dc);
+  return size;
 }
 
 void NumberGrid::paint(HDC dc, const RECT& area) const {
@@ -102,40 +138,43 @@ void NumberGrid::paint(HDC dc, const RECT& area) const {
   SelectObject(dc, panelFont());
   SetBkMode(dc, TRANSPARENT);
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-  const int s = cellSize();
+  const pages::PictureLayout l = layout();
   for (int d = 0; d < 10; ++d) {
-    text(dc, {kHead + d * s, 0, kHead + (d + 1) * s, kHead}, std::to_string(d), DT_CENTER, ink);
-    text(dc, {0, kHead + d * s, kHead, kHead + (d + 1) * s}, std::to_string(d), DT_CENTER, ink);
+    text(dc, rectOf(l.columnHead(d)), std::to_string(d), DT_CENTER, ink);
+    text(dc, rectOf(l.rowHead(d)), std::to_string(d), DT_CENTER, ink);
   }
+  HFONT cellFont = makeCellFont(dc);
+  SelectObject(dc, cellFont);
   for (int n = 0; n < 100; ++n) {
     const RECT cell = cellRect(n);
-    const PictureCell& c = picture_.cells[static_cast<std::size_t>(n)];
+    const pages::PictureCell& c = picture_.cells[static_cast<std::size_t>(n)];
     fill(dc, cell, rgb(c.fill));
-    frame(dc, cell, rgb(kPictureGridLine), 1);
+    frame(dc, cell, rgb(pages::kPictureGridLine), 1);
     text(dc, cell, c.text, DT_CENTER, c.lightText ? RGB(255, 255, 255) : RGB(0, 0, 0));
   }
+  SelectObject(dc, panelFont());
+  DeleteObject(cellFont);
   // Survivors on top, so that no neighbour's grid line covers the outline.
   for (int n = 0; n < 100; ++n) {
     if (!isOutlined(n)) continue;
     RECT r = cellRect(n);
     InflateRect(&r, -1, -1);
-    frame(dc, r, rgb(kPictureOutline), 2);
+    frame(dc, r, rgb(pages::kPictureOutline), 2);
   }
 
   // Legend: the scale, then what the outline means.
-  const int y = kHead + 10 * s + 6;
-  const int barWidth = std::max(60, 10 * s - 90);
-  text(dc, {kHead, y, kHead + 10 * s, y + 16}, picture_.legend, DT_LEFT, ink);
+  text(dc, rectOf(l.legendCaption()), picture_.legend, DT_LEFT, ink);
+  const RECT bar = rectOf(l.bar());
+  const int barWidth = bar.right - bar.left;
   for (int x = 0; x < barWidth; ++x) {
     const double share = barWidth > 1 ? static_cast<double>(x) / (barWidth - 1) : 0.0;
-    fill(dc, {kHead + x, y + 19, kHead + x + 1, y + 31}, rgb(pictureColour(mode_, share)));
+    fill(dc, {bar.left + x, bar.top, bar.left + x + 1, bar.bottom}, rgb(pages::pictureColour(mode_, share)));
   }
-  frame(dc, {kHead, y + 19, kHead + barWidth, y + 31}, RGB(160, 160, 160), 1);
-  text(dc, {kHead, y + 31, kHead + 30, y + 44}, "0", DT_LEFT, ink);
-  text(dc, {kHead + barWidth - 40, y + 31, kHead + barWidth, y + 44}, picture_.topText, DT_RIGHT, ink);
-  const RECT mark = {kHead + barWidth + 10, y + 19, kHead + barWidth + 22, y + 31};
-  frame(dc, mark, rgb(kPictureOutline), 2);
-  text(dc, {mark.right + 4, y + 16, std::max<LONG>(mark.right + 4, kHead + 10 * s), y + 34}, "面板结果", DT_LEFT, ink);
+  frame(dc, bar, rgb(pages::kPictureBarFrame), 1);
+  text(dc, rectOf(l.barLow()), "0", DT_LEFT, ink);
+  text(dc, rectOf(l.barTop()), picture_.topText, DT_RIGHT, ink);
+  frame(dc, rectOf(l.outlineMark()), rgb(pages::kPictureOutline), 2);
+  text(dc, rectOf(l.outlineCaption()), picture_.outlineText, DT_LEFT, ink);
 }
 
 LRESULT CALLBACK NumberGrid::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

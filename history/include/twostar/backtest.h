@@ -47,29 +47,6 @@ Backtest backtest(const Conditions& conditions, std::span<const Draw> history, s
 // The same from an analysis already made.
 Backtest backtest(const Analysis& analysis, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
 
-// Window texts (UTF-8), shared by every window.
-// A share as a percentage with one decimal ("83.3%"); "-" when `whole` is 0.
-std::string percentText(int part, int whole);
-// The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
-std::string drawVerdictText(const BacktestDraw& draw);
-// One line about the test of `what` ("当前面板", "方案「早盘」"):
-// "当前面板回测100期：保留83期，淘汰17期，保留率83.0%；本组条件保留25注。",
-// or why nothing was tested.
-std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
-
-// The choices of draws to test, in the order of the windows' lists: the last
-// 30, 50 or 100 draws, all of them, or the last N typed in a box.
-inline constexpr std::string_view kRangeChoices[] = {"最近30期", "最近50期", "最近100期", "全部", "最近N期"};
-inline constexpr int kTypedRangeChoice = 4;
-// The choice that tests `lastN` draws (all: nothing).
-int rangeChoiceOf(std::optional<int> lastN);
-// The draws a choice tests, with `typedN` for 最近N期; nothing for all (or an unknown choice).
-std::optional<int> lastDrawsOf(int choice, int typedN);
-
-// Whether `row` is marked as one of the rows that removed the most draws
-// (none is when no row removed any).
-bool removesMost(const Backtest& backtest, const RowRemovals& row);
-
 // The number of rows that take part in a run of `conditions`.
 int rowsTakingPart(const Conditions& conditions);
 

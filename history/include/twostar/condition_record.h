@@ -34,16 +34,8 @@ ConditionRecord conditionRecord(const Analysis& analysis, std::span<const Draw> 
 
 // A row's record; null when the row does not take part.
 const RowRecord* recordOf(const ConditionRecord& record, RowRef row);
-// The whole set's line under the report: "整组：最近50期命中12期（24.0%），随机
-// 19.0%（期望9.5期）", or that nothing counts, or that there is no history.
-std::string setRecordLine(const ConditionRecord& record);
-
 // Draws expected to be kept by a random choice of `keeps` numbers: draws·keeps/100.
 double expectedHits(int keeps, int draws);
-// "37/50期（74.0%）"; "-" without draws.
-std::string hitText(int hits, int draws);
-// The share of the 100 numbers kept, which is the hit rate of chance: "72.0%".
-std::string chanceText(int keeps);
 // Whether the hits were no better than chance: hits ≤ draws·keeps/100.
 bool noBetterThanChance(int hits, int keeps, int draws);
 

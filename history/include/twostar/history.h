@@ -127,12 +127,4 @@ struct NumberStats {
 // `lastN` limits the frequency window (nothing or larger than the history: all draws).
 NumberStats numberStats(std::span<const Draw> draws, std::optional<int> lastN = std::nullopt);
 
-// Window texts (UTF-8), shared by every window.
-// The state of the kept history: "已保存120期，最新：2026123 358（号码58）",
-// or the hint shown while there is none.
-std::string historyStateText(std::span<const Draw> history);
-// The unreadable lines as listed: "第3行：<reason>" each, then
-// "……另有5行无法读取" when more were found than listed.
-std::vector<std::string> lineErrorTexts(const HistoryParse& parse);
-
 }  // namespace twostar

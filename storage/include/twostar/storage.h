@@ -102,7 +102,7 @@ class HistoryStore {
 
   // The kept history. No file, or an empty one, is an empty history; a file
   // that cannot be read is reported as parseHistory does.
-  HistoryParse load() const;
+  HistoryParse load(const ParseOptions& options = {}) const;
   Outcome replace(std::span<const Draw> draws);
   Outcome exportTo(const std::filesystem::path& file) const;
 
@@ -115,7 +115,10 @@ class HistoryStore {
     bool ok() const { return error.empty(); }
   };
   // Reads `text` and, unless it is refused, merges its draws into the kept
-  // history (or replaces it) and keeps the result.
+  // history (or replaces it) and keeps the result. `options.progress` is
+  // also asked while the kept history is read, then, with the whole text
+  // done, after that and once more right before the write; false cancels:
+  // nothing is written and the error is "cancelled".
   Import importText(std::string_view text, ImportMode mode, const ParseOptions& options = {});
   // As importText; a file larger than kMaxHistoryBytes is refused unread.
   Import importFile(const std::filesystem::path& file, ImportMode mode, const ParseOptions& options = {});
@@ -123,10 +126,5 @@ class HistoryStore {
  private:
   std::filesystem::path folder_;
 };
-
-// The report of an import for the window (UTF-8): "读入120期，3行无法读取（见下表）。"
-// with what was replaced, skipped or turned round; or, when nothing was
-// kept, "没有导入，原有历史不变：" and the reason.
-std::string importReportText(const HistoryStore::Import& import);
 
 }  // namespace twostar

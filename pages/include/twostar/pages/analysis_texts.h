@@ -6,16 +6,12 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include "twostar/pages/texts.h"
 
 namespace twostar::pages {
 
 // A control of a page: its name, its caption (empty for boxes and lists) and
 // its tool tip (empty for none).
-struct ControlText {
-  std::string_view name;
-  std::string_view caption;
-  std::string_view toolTip = {};
-};
 
 namespace analysis {
 

@@ -5,6 +5,14 @@
 
 namespace twostar::pages {
 
+// A control of a page: the name tests find it by, its caption (or the grey
+// hint of a box), and its tool tip.
+struct ControlText {
+  std::string_view name;
+  std::string_view caption;
+  std::string_view toolTip = {};
+};
+
 // The tabs of the main window, in their order.
 inline constexpr std::string_view kPanelTabTitle = "二星做号";
 inline constexpr std::string_view kAnalysisTabTitle = "方案与分析";

@@ -1,13 +1,9 @@
 #pragma once
-// The page "历史与回测": the draw history (paste or import, export, the lines
-// that could not be read), the back-test of the panel or of a saved condition
-// set over the last draws, and the picture of the numbers.
-//
-// Imports are read and kept off the window's thread; the page stays
-// responsive and the kept history is replaced only by a complete new one.
+// The page "历史与回测" in Qt: shows what the page core's HistoryPresenter
+// tells it (the kept history, imports with progress, the back-test tables,
+// the picture of the numbers) and hands it the user's choices. Imports come
+// back to this page's thread as queued calls.
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +13,7 @@
 
 #include "twostar/backtest.h"
 #include "twostar/history.h"
+#include "twostar/pages/history_presenter.h"
 #include "twostar/pages/dialogs.h"
 
 class QCheckBox;
@@ -30,12 +27,9 @@ class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace twostar {
 class ConditionSetStore;
-class HistoryStore;
 }
 
 namespace twostar::qt {
@@ -44,34 +38,35 @@ class DrawTableModel;
 class NumberGrid;
 class PanelWindow;
 
-class HistoryPage : public QWidget {
+class HistoryPage : public QWidget, private pages::HistoryView {
   Q_OBJECT
 
  public:
   // The history is kept in `dataFolder`; saved sets are read from `sets`.
   HistoryPage(PanelWindow& panel, ConditionSetStore& sets, const QString& dataFolder, pages::Dialogs& dialogs,
               QWidget* parent = nullptr);
+  // Closing is final: a running import is cancelled and nothing of it kept.
   ~HistoryPage() override;
 
   // Starts an import (merged into the kept history, or replacing it);
   // importFinished follows. Refused while another import runs.
   bool importText(const QString& text, bool replace);
   bool importFile(const QString& file, bool replace);
-  bool isImporting() const { return thread_ != nullptr; }
-  void cancelImport() { cancel_ = true; }
+  bool isImporting() const { return presenter_->isImporting(); }
+  void cancelImport() { presenter_->cancelImport(); }
   bool exportHistory(const QString& file);
 
-  const std::vector<Draw>& history() const { return history_; }
+  const std::vector<Draw>& history() const { return presenter_->history(); }
 
   // The draws tested: "最近30期", "最近50期", "最近100期", "全部", or a typed N.
-  void setLastDraws(std::optional<int> lastN);
-  std::optional<int> lastDraws() const;
+  void setLastDraws(std::optional<int> lastN) { presenter_->setLastDraws(lastN); }
+  std::optional<int> lastDraws() const { return presenter_->lastDraws(); }
   // Back-tests the panel (or the set chosen in the page) and shows it.
-  void runBacktest();
-  const Backtest& lastBacktest() const { return *backtest_; }
+  void runBacktest() { presenter_->runBacktest(); }
+  const Backtest& lastBacktest() const { return presenter_->lastBacktest(); }
   // Which conditions the back-test uses: the panel, or a saved set by name.
   bool chooseConditions(const QString& setName);  // empty: the panel
-  void refreshSetChoices();
+  void refreshSetChoices() { presenter_->refreshSetChoices(); }
 
   NumberGrid* grid() const { return grid_; }
 
@@ -85,26 +80,22 @@ class HistoryPage : public QWidget {
   QWidget* buildHistory();
   QWidget* buildBacktest();
   QWidget* buildGrid();
-  bool startImport(std::function<void(HistoryStore&, const ParseOptions&)> work);
-  void importDone();
-  void showHistoryState();
-  void updateGrid();
-  void setImporting(bool on);
+
+  // pages::HistoryView
+  void post(std::function<void()> task) override;
+  void showHistoryState(const std::string& text) override;
+  void showImporting(bool running) override;
+  void showProgress(int permille) override;
+  void showReport(const std::string& text, bool failed) override;
+  void showLineErrors(const std::vector<std::string>& lines) override;
+  void showConditionChoices(const std::vector<std::string>& items, int chosen) override;
+  void showRange(int choice, int typedDraws) override;
+  void showBacktest(const std::string& summary, bool failed) override;
+  void showPicture(const NumberStats& stats, const NumberSet& outlined) override;
 
   PanelWindow& panel_;
-  ConditionSetStore& sets_;
   pages::Dialogs& dialogs_;
-  std::unique_ptr<HistoryStore> store_;
-  std::vector<Draw> history_;
-  std::unique_ptr<Backtest> backtest_;
-
-  // The import in progress.
-  QThread* thread_ = nullptr;
-  std::atomic<bool> cancel_{false};
-  std::atomic<int> permille_{0};
-  struct ImportOutcome;
-  std::unique_ptr<ImportOutcome> outcome_;
-  QTimer* progressTimer_ = nullptr;
+  std::unique_ptr<pages::HistoryPresenter> presenter_;
 
   QPlainTextEdit* paste_ = nullptr;
   QCheckBox* replace_ = nullptr;

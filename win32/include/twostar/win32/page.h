@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,10 @@ void addListColumn(HWND list, int index, const std::string& title, int width, in
 // Sets a cell; column 0 of a row past the end adds the row.
 void setListCell(HWND list, int row, int column, const std::string& text);
 std::string comboItemText(HWND combo, int index);
+// A report list's custom draw (its NM_CUSTOMDRAW notification `header`):
+// each row painted on `background(row)` where that gives a colour. Returns
+// what the notification's handler returns.
+LRESULT rowBackgroundDraw(const NMHDR& header, const std::function<std::optional<COLORREF>(std::size_t row)>& background);
 void addComboItem(HWND combo, const std::string& text);
 
 }  // namespace twostar::win32
