@@ -255,10 +255,11 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     pos = eol;
     if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     ++lineNo;
-    if (options.progress && lineNo % std::max<std::size_t>(options.progressEvery, 1) == 0 &&
-        !options.progress(pos, total)) {
+    if ((options.progress || options.cancelled) && lineNo % std::max<std::size_t>(options.progressEvery, 1) == 0 &&
+        ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(pos, total)))) {
       r = HistoryParse{};
       r.refusal = "cancelled";
+      r.cancelled = true;
       return r;
     }
     if (!digitTokens(line, tokens)) continue;
@@ -277,9 +278,10 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     if (r.errors.size() < kMaxListedLineErrors) r.errors.push_back({lineNo, std::move(lp.reason)});
     ++r.errorCount;
   }
-  if (options.progress && !options.progress(total, total)) {
+  if ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(total, total))) {
     r = HistoryParse{};
     r.refusal = "cancelled";
+    r.cancelled = true;
     return r;
   }
   if (read.empty()) {

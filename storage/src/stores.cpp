@@ -5,6 +5,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "folder_lock.h"
 #include "twostar/backtest.h"
 #include "twostar/condition_file.h"
 #include "twostar/storage.h"
@@ -49,6 +50,34 @@ LoadedConditions parseConditions(const FileRead& read) {
 bool fileExists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
+}
+
+bool isRegularFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// The set name a file name decodes to, without checking it.
+std::string decodedName(std::string_view fileName) {
+  std::string name;
+  const auto hexValue = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  for (std::size_t i = 0; i < fileName.size(); ++i) {
+    if (fileName[i] == '%' && i + 2 < fileName.size() && hexValue(fileName[i + 1]) >= 0 &&
+        hexValue(fileName[i + 2]) >= 0) {
+      name += static_cast<char>(hexValue(fileName[i + 1]) * 16 + hexValue(fileName[i + 2]));
+      i += 2;
+    } else {
+      name += fileName[i];
+    }
+  }
+  return name;
+}
+
+// A ".json" file in the folder that the store did not write, listed under its own name.
+bool isForeignSetFile(std::string_view fileName) {
+  return !ConditionSetStore::nameOfFile(fileName) && ConditionSetStore::listedNameOfFile(fileName).has_value();
 }
 
 Outcome makeFolder(const fs::path& folder) {
@@ -104,55 +133,90 @@ std::string ConditionSetStore::fileNameOf(std::string_view name) {
 
 std::optional<std::string> ConditionSetStore::nameOfFile(std::string_view fileName) {
   if (!fileName.ends_with(kSetExtension) || fileName.starts_with('.')) return std::nullopt;
-  fileName.remove_suffix(kSetExtension.size());
-  std::string name;
-  for (std::size_t i = 0; i < fileName.size(); ++i) {
-    const auto hexValue = [](char c) {
-      return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    if (fileName[i] == '%' && i + 2 < fileName.size() && hexValue(fileName[i + 1]) >= 0 &&
-        hexValue(fileName[i + 2]) >= 0) {
-      name += static_cast<char>(hexValue(fileName[i + 1]) * 16 + hexValue(fileName[i + 2]));
-      i += 2;
-    } else {
-      name += fileName[i];
-    }
-  }
-  if (nameProblem(name)) return std::nullopt;
+  std::string name = decodedName(fileName.substr(0, fileName.size() - kSetExtension.size()));
+  // Only the store's own spelling: other spellings of the name are other files.
+  if (nameProblem(name) || fileNameOf(name) != fileName) return std::nullopt;
   return name;
 }
 
-fs::path ConditionSetStore::pathOf(std::string_view name) const { return folder_ / pathFromUtf8(fileNameOf(name)); }
+std::optional<std::string> ConditionSetStore::listedNameOfFile(std::string_view fileName) {
+  if (auto name = nameOfFile(fileName)) return name;
+  if (!fileName.ends_with(kSetExtension) || fileName.starts_with('.') || nameProblem(fileName)) return std::nullopt;
+  return std::string(fileName);
+}
+
+fs::path ConditionSetStore::pathOf(std::string_view name) const {
+  fs::path own = folder_ / pathFromUtf8(fileNameOf(name));
+  if (fileExists(own)) return own;
+  // A file the store did not write, listed under its own name.
+  if (isForeignSetFile(name)) {
+    fs::path foreign = folder_ / pathFromUtf8(name);
+    if (isRegularFile(foreign)) return foreign;
+  }
+  return own;
+}
 
 std::vector<ConditionSetStore::Entry> ConditionSetStore::list() const {
   std::vector<Entry> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::optional<std::string> name = nameOfFile(pathToUtf8(it->path().filename()));
-    if (!name) continue;
-    Entry e;
-    e.name = *name;
-    const auto time = it->last_write_time(ec);
-    if (!ec) e.saved = std::chrono::time_point_cast<std::chrono::system_clock::duration>(fs::file_time_type::clock::to_sys(time));
-    const LoadedConditions loaded = parseConditions(readFileLimited(it->path(), kMaxConditionFileBytes));
-    if (loaded.conditions) {
-      e.rowsTakingPart = rowsTakingPart(*loaded.conditions);
-    } else {
-      e.problem = loaded.error;
+  std::map<std::string, ListCache::Known> seen;
+  {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fileEc;
+      if (!it->is_regular_file(fileEc)) continue;
+      std::string file = pathToUtf8(it->path().filename());
+      const std::optional<std::string> name = listedNameOfFile(file);
+      if (!name) continue;
+      ListCache::Known known;
+      known.time = it->last_write_time(fileEc);
+      if (fileEc) known.time = {};
+      known.size = it->file_size(fileEc);
+      Entry e;
+      e.name = *name;
+      e.file = file;
+      if (known.time != fs::file_time_type{})
+        e.saved = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            fs::file_time_type::clock::to_sys(known.time));
+      out.push_back(std::move(e));
+      seen.emplace(std::move(file), std::move(known));
     }
-    out.push_back(std::move(e));
   }
+  // A foreign file whose own name is also a set's name is shadowed by the set.
+  std::erase_if(out, [&](const Entry& e) { return !nameOfFile(e.file) && seen.contains(fileNameOf(e.name)); });
+  // Read only the files that changed since they were last listed.
+  std::lock_guard lock(cache_->mutex);
+  std::map<std::string, ListCache::Known> next;
+  for (Entry& e : out) {
+    ListCache::Known& known = seen.at(e.file);
+    const auto cached = cache_->byFile.find(e.file);
+    if (cached != cache_->byFile.end() && cached->second.time == known.time && cached->second.size == known.size &&
+        known.time != fs::file_time_type{}) {
+      known = cached->second;
+    } else {
+      const LoadedConditions loaded =
+          parseConditions(readFileLimited(folder_ / pathFromUtf8(e.file), kMaxConditionFileBytes));
+      known.rowsTakingPart = loaded.conditions ? rowsTakingPart(*loaded.conditions) : 0;
+      known.problem = loaded.conditions ? std::string() : loaded.error;
+    }
+    e.rowsTakingPart = known.rowsTakingPart;
+    e.problem = known.problem;
+    next.emplace(e.file, known);
+  }
+  cache_->byFile = std::move(next);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return out;
 }
 
 Outcome ConditionSetStore::save(std::string_view name, const Conditions& conditions, bool replace) {
   if (const auto problem = nameProblem(name)) return {*problem};
-  const fs::path file = pathOf(name);
-  if (!replace && fileExists(file)) return {"a set named " + std::string(name) + " exists"};
   if (Outcome made = makeFolder(folder_); !made.ok()) return made;
-  return saveConditionFile(file, conditions);
+  const std::string bytes = writeConditionFile(conditions);
+  const detail::FolderLock lock(folder_);
+  if (!lock.outcome().ok()) return lock.outcome();
+  const fs::path file = pathOf(name);
+  if (!replace && fileExists(file)) return {"a set named " + std::string(name) + " exists", StoreFailure::NameTaken};
+  removeLeftTemporaryFiles(folder_);
+  return atomicWriteFile(file, bytes);
 }
 
 LoadedConditions ConditionSetStore::load(std::string_view name) const {
@@ -164,19 +228,24 @@ LoadedConditions ConditionSetStore::load(std::string_view name) const {
 
 Outcome ConditionSetStore::rename(std::string_view from, std::string_view to) {
   if (const auto problem = nameProblem(to)) return {*problem};
+  const detail::FolderLock lock(folder_);
+  if (!lock.outcome().ok()) return lock.outcome();
   const fs::path source = pathOf(from);
   const fs::path target = pathOf(to);
   if (!fileExists(source)) return {"no set named " + std::string(from)};
   if (source == target) return {};
   std::error_code ec;
   // A change of case only, on a file system that ignores case, is the same file.
-  if (fileExists(target) && !fs::equivalent(source, target, ec)) return {"a set named " + std::string(to) + " exists"};
+  if (fileExists(target) && !fs::equivalent(source, target, ec))
+    return {"a set named " + std::string(to) + " exists", StoreFailure::NameTaken};
   fs::rename(source, target, ec);
   if (ec) return {"cannot rename " + std::string(from) + ": " + ec.message()};
   return {};
 }
 
 Outcome ConditionSetStore::remove(std::string_view name) {
+  const detail::FolderLock lock(folder_);
+  if (!lock.outcome().ok()) return lock.outcome();
   std::error_code ec;
   if (!fs::remove(pathOf(name), ec)) return {ec ? "cannot delete " + std::string(name) + ": " + ec.message()
                                                  : "no set named " + std::string(name)};
@@ -210,52 +279,104 @@ HistoryParse HistoryStore::load() const {
   return parseHistory(*read.bytes);
 }
 
-Outcome HistoryStore::replace(std::span<const Draw> draws) {
+namespace {
+
+// Whether the caller of an import wants it stopped.
+bool stopAsked(const ParseOptions& options, std::size_t done, std::size_t total) {
+  if (options.cancelled && options.cancelled()) return true;
+  return options.progress && !options.progress(done, total);
+}
+
+// Checks and writes the history text; the caller holds the folder's lock.
+Outcome writeHistory(const fs::path& file, std::span<const Draw> draws, const CancelCheck& cancelled) {
   const std::string text = exportHistory(draws);
   // What could not be read back is not kept.
   if (text.size() > kMaxHistoryBytes)
     return {"the history is not kept: it would be larger than " + std::to_string(kMaxHistoryBytes >> 20) + " MiB"};
   if (const auto problem = historyProblem(draws)) return {"the history is not kept: " + *problem};
-  if (Outcome made = makeFolder(folder_); !made.ok()) return made;
-  return atomicWriteFile(file(), text);
+  return atomicWriteFile(file, text, cancelled);
 }
 
-Outcome HistoryStore::exportTo(const fs::path& target) const {
+}  // namespace
+
+Outcome HistoryStore::replace(std::span<const Draw> draws, const CancelCheck& cancelled) {
+  if (Outcome made = makeFolder(folder_); !made.ok()) return made;
+  const detail::FolderLock lock(folder_);
+  if (!lock.outcome().ok()) return lock.outcome();
+  removeLeftTemporaryFiles(folder_);
+  return writeHistory(file(), draws, cancelled);
+}
+
+Outcome HistoryStore::exportTo(const fs::path& target, std::size_t* drawsWritten) const {
+  if (drawsWritten) *drawsWritten = 0;
   const HistoryParse kept = load();
   if (kept.refused()) return {"the kept history cannot be read: " + kept.refusal};
-  return atomicWriteFile(target, exportHistory(kept.draws));
+  Outcome o = atomicWriteFile(target, exportHistory(kept.draws));
+  if (o.ok() && drawsWritten) *drawsWritten = kept.draws.size();
+  return o;
 }
 
 HistoryStore::Import HistoryStore::importText(std::string_view text, ImportMode mode, const ParseOptions& options) {
   Import r;
+  const auto cancel = [&] {
+    r = Import{};
+    r.error = "cancelled: nothing was imported";
+    r.failure = StoreFailure::Cancelled;
+    return r;
+  };
   r.parse = parseHistory(text, options);
   if (r.parse.refused()) {
+    if (r.parse.cancelled) return cancel();
     r.error = r.parse.refusal;
     return r;
   }
+  if (stopAsked(options, text.size(), text.size())) return cancel();
+  if (Outcome made = makeFolder(folder_); !made.ok()) {
+    r.error = made.error;
+    return r;
+  }
+  const detail::FolderLock lock(folder_);
+  if (!lock.outcome().ok()) {
+    r.error = lock.outcome().error;
+    r.failure = lock.outcome().failure;
+    return r;
+  }
   if (mode == ImportMode::Merge) {
+    // Read again under the lock: another writer may have added draws since.
     const HistoryParse kept = load();
     // Never write over a kept history that cannot be read.
     if (kept.refused()) {
       r.error = "the kept history cannot be read, so nothing is added to it: " + kept.refusal;
       return r;
     }
+    if (stopAsked(options, text.size(), text.size())) return cancel();
     r.history = mergeHistory(kept.draws, r.parse.draws, &r.replacedKept);
   } else {
     r.history = r.parse.draws;
   }
-  if (Outcome written = replace(r.history); !written.ok()) {
+  if (stopAsked(options, text.size(), text.size())) return cancel();
+  removeLeftTemporaryFiles(folder_);
+  const CancelCheck beforeRename = [&] { return stopAsked(options, text.size(), text.size()); };
+  if (Outcome written = writeHistory(file(), r.history, beforeRename); !written.ok()) {
+    if (written.failure == StoreFailure::Cancelled) return cancel();
     r.error = written.error;
+    r.failure = written.failure;
     r.history.clear();
   }
   return r;
 }
 
 HistoryStore::Import HistoryStore::importFile(const fs::path& source, ImportMode mode, const ParseOptions& options) {
-  FileRead read = readFileLimited(source, kMaxHistoryBytes);
+  const CancelCheck stop = [&] { return stopAsked(options, 0, 1); };
+  FileRead read = readFileLimited(source, kMaxHistoryBytes, stop);
   if (!read.bytes) {
     Import r;
     r.error = r.parse.refusal = read.error;
+    r.failure = read.failure;
+    if (read.failure == StoreFailure::Cancelled) {
+      r.parse.refusal.clear();
+      r.error = "cancelled: nothing was imported";
+    }
     return r;
   }
   return importText(*read.bytes, mode, options);

@@ -75,6 +75,7 @@ struct HistoryParse {
   bool headerSkipped = false;
   bool reversed = false;          // every draw had a 期号 and the text ran newest first
   std::string refusal;            // set when the whole text is refused; draws is then empty
+  bool cancelled = false;         // refused because the caller cancelled (see ParseOptions)
 
   bool refused() const { return !refusal.empty(); }
 };
@@ -84,6 +85,8 @@ struct ParseOptions {
   // the total; returning false cancels the parse, which is then refused.
   std::function<bool(std::size_t done, std::size_t total)> progress;
   std::size_t progressEvery = 8192;
+  // Asked as often as `progress`; returning true cancels as progress's false does.
+  std::function<bool()> cancelled;
 };
 
 HistoryParse parseHistory(std::string_view text, const ParseOptions& options = {});
