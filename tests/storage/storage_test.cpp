@@ -471,6 +471,13 @@ TEST_F(Storage, ACancelledImportWritesNothingWhateverTheStage) {
       }
     }
   }
+  // Closed while the new file is being written: it never replaces the kept one.
+  ParseOptions closing;
+  closing.cancelled = [&] { return filesIn(folder_).size() > 2; };
+  EXPECT_EQ(store.importText(text, HistoryStore::ImportMode::Merge, closing).failure, StoreFailure::Cancelled);
+  EXPECT_EQ(slurp(store.file()), kept);
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"history.txt", "import.txt"}));
+
   ASSERT_TRUE(store.importText(text, HistoryStore::ImportMode::Merge).ok());
   EXPECT_EQ(store.load().draws.size(), 3u);
 }
