@@ -1,6 +1,7 @@
 #include "twostar/history.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -46,6 +47,10 @@ CharClass classify(const unsigned char* p, const unsigned char* end, std::size_t
     len = 3;
     return CharClass::Separator;
   }
+  if (c == 0xEF && left >= 3 && p[1] == 0xBB && p[2] == 0xBF) {  // U+FEFF, a byte order mark inside the text
+    len = 3;
+    return CharClass::Separator;
+  }
   if (c == 0xE3 && left >= 3 && p[1] == 0x80 && (p[2] == 0x80 || p[2] == 0x81)) {  // ideographic space, 、
     len = 3;
     return CharClass::Separator;
@@ -59,29 +64,56 @@ CharClass classify(const unsigned char* p, const unsigned char* end, std::size_t
   return CharClass::Other;
 }
 
-// The digit tokens of a line; tokens with any other character are passed over.
-// Returns false when the line holds no character but separators.
-bool digitTokens(std::string_view line, std::vector<std::string>& tokens) {
+// The tokens of a line: the runs of digits, and before each the first token
+// passed over since the previous run (a date, a word, a decimal: one that
+// holds a letter or a digit; lone punctuation is not kept).
+struct Tokens {
+  std::vector<std::string> digits;
+  std::vector<std::string> passedBefore;
+  void clear() {
+    digits.clear();
+    passedBefore.clear();
+  }
+};
+
+// Splits a line into tokens; tokens with any character but digits are passed
+// over. Returns false when the line holds no character but separators.
+bool digitTokens(std::string_view line, Tokens& tokens) {
   tokens.clear();
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   const auto* end = p + line.size();
   std::string token;
+  const unsigned char* tokenStart = nullptr;
   bool other = false;
   bool anything = false;
-  auto close = [&] {
-    if (!token.empty() && !other) tokens.push_back(token);
+  std::string passed;
+  auto close = [&](const unsigned char* at) {
+    if (!token.empty() && !other) {
+      tokens.digits.push_back(token);
+      tokens.passedBefore.push_back(std::move(passed));
+      passed.clear();
+    } else if (other && passed.empty()) {
+      const std::string_view raw(reinterpret_cast<const char*>(tokenStart), static_cast<std::size_t>(at - tokenStart));
+      const bool meaningful = !token.empty() || std::any_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
+      });
+      if (meaningful) passed = raw;
+    }
     token.clear();
     other = false;
+    tokenStart = nullptr;
   };
   while (p < end) {
     std::size_t len = 1;
     char digit = 0;
-    switch (classify(p, end, len, digit)) {
+    const CharClass kind = classify(p, end, len, digit);
+    if (kind != CharClass::Separator && !tokenStart) tokenStart = p;
+    switch (kind) {
       case CharClass::Digit:
         token += digit;
         anything = true;
         break;
-      case CharClass::Separator: close(); break;
+      case CharClass::Separator: close(p); break;
       case CharClass::Other:
         other = true;
         anything = true;
@@ -89,7 +121,7 @@ bool digitTokens(std::string_view line, std::vector<std::string>& tokens) {
     }
     p += len;
   }
-  close();
+  close(end);
   return anything;
 }
 
@@ -99,7 +131,8 @@ std::string digitRange() {
   return std::to_string(kMinDrawDigits) + " to " + std::to_string(kMaxDrawDigits);
 }
 
-LineParse readTokens(const std::vector<std::string>& tokens) {
+LineParse readTokens(const Tokens& all) {
+  const std::vector<std::string>& tokens = all.digits;
   LineParse r;
   if (tokens.empty()) {
     r.reason = "no draw: the line holds no number";
@@ -130,6 +163,17 @@ LineParse readTokens(const std::vector<std::string>& tokens) {
     if (issue.size() > kMaxIssueDigits) {
       r.reason = "期号 of " + std::to_string(issue.size()) + " digits; at most " + std::to_string(kMaxIssueDigits);
       return r;
+    }
+  }
+  // Something passed over among the draw's single digits is a typo, not a
+  // column: "3 O 8", "3 -5 9", "1,2.5,3" must not read as 38, 39, 13.
+  if (digits.size() > 1 && tokens.size() > 1) {
+    const std::size_t first = issue.empty() ? 0 : 1;
+    for (std::size_t k = first + 1; k < tokens.size(); ++k) {
+      if (!all.passedBefore[k].empty()) {
+        r.reason = "\"" + all.passedBefore[k] + "\" stands among the draw's digits";
+        return r;
+      }
     }
   }
   if (digits.size() < kMinDrawDigits || digits.size() > kMaxDrawDigits) {
@@ -222,7 +266,7 @@ bool isValidUtf8(std::string_view s) {
 }
 
 LineParse parseHistoryLine(std::string_view line) {
-  std::vector<std::string> tokens;
+  Tokens tokens;
   if (!digitTokens(line, tokens)) return {};
   if (!isValidUtf8(line)) return {std::nullopt, std::string(kNotUtf8)};
   return readTokens(tokens);
@@ -244,7 +288,7 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
   const std::size_t total = text.size();
   std::vector<Draw> read;
   read.reserve(total / 12 + 1);
-  std::vector<std::string> tokens;
+  Tokens tokens;
   std::size_t lineNo = 0;
   std::size_t pos = 0;
   bool seenNonBlank = false;

@@ -38,6 +38,10 @@ TEST(HistoryLine, ReadsTheCommonForms) {
       // A trailing word with a digit, and trailing decimals, are not the draw.
       {"2002001,2002-01-01,0,7,3,3d", "2002001", "073", 73},
       {"2002001,2002-01-01,\"4,0,2\",94.872,13.5", "2002001", "402", 2},
+      // A byte order mark anywhere is white space; lone dashes between digits are separators.
+      {"\xEF\xBB\xBF" "2026010 3 5 8", "2026010", "358", 58},
+      {"2026010\xEF\xBB\xBF 3\xEF\xBB\xBF" "5 8\xEF\xBB\xBF", "2026010", "358", 58},
+      {"2026010 3 - 5 - 8", "2026010", "358", 58},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -66,6 +70,12 @@ TEST(HistoryLine, RefusesWithAReason) {
       // "2026123期 358" in GBK: the 期号 must not be lost.
       {"2026123\xC6\xDA 358", "not UTF-8"},
       {"2026123 358 \xED\xA0\x80", "not UTF-8"},
+      // A letter, a sign or a decimal point among the draw's digits is a typo.
+      {"2026002 3 O 8", "\"O\" stands among the draw's digits"},
+      {"3 -5 9", "\"-5\" stands among the draw's digits"},
+      {"1,2.5,3", "\"2.5\" stands among the draw's digits"},
+      {"2026002,2026-01-02,\"4,x,9\"", "\"x\" stands among"},
+      {"2026002 3 5 ８点 8", "\"８点\" stands among"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
@@ -98,6 +108,22 @@ TEST(History, HeaderCrlfBomAndErrorsWithLineNumbers) {
   EXPECT_EQ(p.errors[0].line, 4u);
   EXPECT_EQ(p.errors[1].line, 5u);
   EXPECT_EQ(p.errorCount, 2u);
+}
+
+// Two exports joined: the second one's byte order mark sits at a line's start.
+TEST(History, AByteOrderMarkInsideTheTextKeepsTheIssue) {
+  const HistoryParse p = parseHistory(
+      "\xEF\xBB\xBF" "2026001 111\n2026002 222\n"
+      "\xEF\xBB\xBF" "2026004 444\n2026003 333\n");
+  EXPECT_EQ(issues(p.draws), (std::vector<std::string>{"2026001", "2026002", "2026003", "2026004"}));
+  EXPECT_EQ(p.errorCount, 0u);
+}
+
+TEST(History, ATypoInADrawIsListedAndTheRestKept) {
+  const HistoryParse p = parseHistory("2026001 1 2 3\n2026002 3 O 8\n2026003 4 5 6\n");
+  EXPECT_EQ(issues(p.draws), (std::vector<std::string>{"2026001", "2026003"}));
+  ASSERT_EQ(p.errors.size(), 1u);
+  EXPECT_EQ(p.errors[0].line, 2u);
 }
 
 TEST(History, AHeaderInAnotherEncodingIsPassedOver) {
