@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <system_error>
 
@@ -145,6 +146,64 @@ std::optional<std::string> ConditionSetStore::listedNameOfFile(std::string_view 
   return std::string(fileName);
 }
 
+// The listing's memory across runs: a hidden file in the sets' folder, one
+// line per set file: "name<TAB>time<TAB>size<TAB>rows<TAB>problem". A line
+// that does not read is ignored (the file is then read again).
+constexpr std::string_view kListIndexName = ".twostar-sets-index";
+constexpr std::string_view kListIndexHeader = "twostar sets index 1\n";
+
+void readListIndex(const fs::path& folder, std::map<std::string, ConditionSetStore::Known>& byFile) {
+  const FileRead read = readFileLimited(folder / pathFromUtf8(kListIndexName), std::uintmax_t{64} << 20);
+  if (!read.bytes || !read.bytes->starts_with(kListIndexHeader)) return;
+  std::string_view rest(*read.bytes);
+  rest.remove_prefix(kListIndexHeader.size());
+  while (!rest.empty()) {
+    const std::size_t eol = rest.find('\n');
+    if (eol == std::string_view::npos) break;  // a torn last line
+    std::string_view line = rest.substr(0, eol);
+    rest.remove_prefix(eol + 1);
+    std::string_view fields[5];
+    std::size_t n = 0;
+    for (; n < 4; ++n) {
+      const std::size_t tab = line.find('\t');
+      if (tab == std::string_view::npos) break;
+      fields[n] = line.substr(0, tab);
+      line.remove_prefix(tab + 1);
+    }
+    if (n != 4) continue;
+    fields[4] = line;
+    long long time = 0;
+    std::uintmax_t size = 0;
+    int rows = 0;
+    const auto number = [](std::string_view f, auto& v) {
+      const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+      return ec == std::errc{} && end == f.data() + f.size();
+    };
+    if (fields[0].empty() || !number(fields[1], time) || !number(fields[2], size) || !number(fields[3], rows)) continue;
+    ConditionSetStore::Known known;
+    known.time = fs::file_time_type(fs::file_time_type::duration(time));
+    known.size = size;
+    known.rowsTakingPart = rows;
+    known.problem = fields[4];
+    byFile.insert_or_assign(std::string(fields[0]), std::move(known));
+  }
+}
+
+void writeListIndex(const fs::path& folder, const std::map<std::string, ConditionSetStore::Known>& byFile) {
+  std::string text(kListIndexHeader);
+  for (const auto& [file, known] : byFile) {
+    if (known.time == fs::file_time_type{}) continue;
+    std::string problem = known.problem;
+    for (char& c : problem) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    text += file + '\t' + std::to_string(known.time.time_since_epoch().count()) + '\t' + std::to_string(known.size) +
+            '\t' + std::to_string(known.rowsTakingPart) + '\t' + problem + '\n';
+  }
+  // Only a help: a folder that cannot take it is listed by reading the files.
+  (void)atomicWriteFile(folder / pathFromUtf8(kListIndexName), text);
+}
+
 fs::path ConditionSetStore::pathOf(std::string_view name) const {
   fs::path own = folder_ / pathFromUtf8(fileNameOf(name));
   if (fileExists(own)) return own;
@@ -158,7 +217,7 @@ fs::path ConditionSetStore::pathOf(std::string_view name) const {
 
 std::vector<ConditionSetStore::Entry> ConditionSetStore::list() const {
   std::vector<Entry> out;
-  std::map<std::string, ListCache::Known> seen;
+  std::map<std::string, Known> seen;
   {
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -167,7 +226,7 @@ std::vector<ConditionSetStore::Entry> ConditionSetStore::list() const {
       std::string file = pathToUtf8(it->path().filename());
       const std::optional<std::string> name = listedNameOfFile(file);
       if (!name) continue;
-      ListCache::Known known;
+      Known known;
       known.time = it->last_write_time(fileEc);
       if (fileEc) known.time = {};
       known.size = it->file_size(fileEc);
@@ -185,9 +244,14 @@ std::vector<ConditionSetStore::Entry> ConditionSetStore::list() const {
   std::erase_if(out, [&](const Entry& e) { return !nameOfFile(e.file) && seen.contains(fileNameOf(e.name)); });
   // Read only the files that changed since they were last listed.
   std::lock_guard lock(cache_->mutex);
-  std::map<std::string, ListCache::Known> next;
+  if (!cache_->indexRead) {
+    cache_->indexRead = true;
+    readListIndex(folder_, cache_->byFile);
+  }
+  std::map<std::string, Known> next;
+  bool changed = cache_->byFile.size() != out.size();
   for (Entry& e : out) {
-    ListCache::Known& known = seen.at(e.file);
+    Known& known = seen.at(e.file);
     const auto cached = cache_->byFile.find(e.file);
     if (cached != cache_->byFile.end() && cached->second.time == known.time && cached->second.size == known.size &&
         known.time != fs::file_time_type{}) {
@@ -197,12 +261,14 @@ std::vector<ConditionSetStore::Entry> ConditionSetStore::list() const {
           parseConditions(readFileLimited(folder_ / pathFromUtf8(e.file), kMaxConditionFileBytes));
       known.rowsTakingPart = loaded.conditions ? rowsTakingPart(*loaded.conditions) : 0;
       known.problem = loaded.conditions ? std::string() : loaded.error;
+      changed = true;
     }
     e.rowsTakingPart = known.rowsTakingPart;
     e.problem = known.problem;
     next.emplace(e.file, known);
   }
   cache_->byFile = std::move(next);
+  if (changed) writeListIndex(folder_, cache_->byFile);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return out;
 }

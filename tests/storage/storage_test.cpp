@@ -31,11 +31,12 @@ std::string slurp(const fs::path& p) {
 
 void spill(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
 
-// The files in `folder` but the writer lock's, which stays once made.
+// The files in `folder` but the store's own (the writer lock, the listing's index).
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(folder)) {
-    if (e.path().filename() != ".twostar-lock") out.push_back(pathToUtf8(e.path().filename()));
+    const std::string name = pathToUtf8(e.path().filename());
+    if (name != ".twostar-lock" && name != ".twostar-sets-index") out.push_back(name);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -493,6 +494,48 @@ TEST_F(Storage, ExportReportsWhatWasWritten) {
   ASSERT_TRUE(store.exportTo(folder_ / "out.txt", &written).ok());
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(slurp(folder_ / "out.txt"), "");
+}
+
+// Overwrites a set file by hand with bytes of the same size and time, which a
+// listing cannot tell from the old ones.
+void spoilUnseen(const fs::path& file) {
+  const auto time = fs::last_write_time(file);
+  const std::size_t size = slurp(file).size();
+  spill(file, std::string(size, '{'));
+  fs::last_write_time(file, time);
+}
+
+TEST_F(Storage, AListingReadsOnlyTheFilesThatChanged) {
+  {
+    ConditionSetStore store(folder_);
+    ASSERT_TRUE(store.save("a", someConditions()).ok());
+    ASSERT_TRUE(store.save("b", someConditions()).ok());
+    ASSERT_EQ(store.list().size(), 2u);
+    spoilUnseen(folder_ / "a.json");
+    // Not read again: the listing still shows what it found.
+    const auto list = store.list();
+    EXPECT_EQ(list[0].rowsTakingPart, 2);
+    EXPECT_TRUE(list[0].problem.empty());
+  }
+  // A later run knows the files from the folder's index.
+  ConditionSetStore later(folder_);
+  EXPECT_TRUE(later.list()[0].problem.empty());
+  // A change of size or time is seen.
+  spill(folder_ / "b.json", "{");
+  ASSERT_TRUE(later.save("c", Conditions{}).ok());
+  auto list = later.list();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_FALSE(list[1].problem.empty());
+  EXPECT_EQ(list[2].rowsTakingPart, 0);
+  EXPECT_TRUE(list[2].problem.empty());
+  ASSERT_TRUE(later.remove("c").ok());
+  EXPECT_EQ(later.list().size(), 2u);
+  // A spoilt index is no worse than none: every file is read again.
+  spill(folder_ / ".twostar-sets-index", "twostar sets index 1\na.json\tx\n\t\t\t\n");
+  list = ConditionSetStore(folder_).list();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list[0].problem.empty());
+  EXPECT_FALSE(list[1].problem.empty());
 }
 
 TEST_F(Storage, FilesTheStoreDidNotWriteAreListedAndActedOnAsThemselves) {

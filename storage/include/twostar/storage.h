@@ -104,7 +104,8 @@ class ConditionSetStore {
     std::string file;     // the file's name in the folder
   };
   // Every set in the folder, by name. A file is read only when its name, time
-  // or size changed since this store (or a copy of it) last listed it.
+  // or size changed since it was last listed (by this store, a copy of it, or
+  // an earlier run: the folder keeps a hidden index of what listings found).
   std::vector<Entry> list() const;
 
   // Keeps `conditions` as `name`; an existing set of that name is replaced
@@ -129,15 +130,18 @@ class ConditionSetStore {
   // file name when the store did not write it; nothing for files that are not listed.
   static std::optional<std::string> listedNameOfFile(std::string_view fileName);
 
+  // What a listing knows of a set file, kept between listings and runs.
+  struct Known {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    int rowsTakingPart = 0;
+    std::string problem;
+  };
+
  private:
   struct ListCache {
-    struct Known {
-      std::filesystem::file_time_type time;
-      std::uintmax_t size = 0;
-      int rowsTakingPart = 0;
-      std::string problem;
-    };
     std::mutex mutex;
+    bool indexRead = false;
     std::map<std::string, Known> byFile;
   };
   // The file `name` stands for (see above); it may not exist.
