@@ -1,6 +1,7 @@
 #include "twostar/history.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <cstring>
 #include <unordered_map>
@@ -272,39 +273,73 @@ LineParse parseHistoryLine(std::string_view line) {
   return readTokens(tokens);
 }
 
-HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
-  HistoryParse r;
+namespace {
+
+// A 期号 as a number of up to 20 digits, comparable as compareIssues compares.
+struct IssueKey {
+  std::uint64_t high = 0;  // all but the last 10 digits
+  std::uint64_t low = 0;   // the last 10 digits
+  std::uint32_t at = 0;    // the draw's place in the order of the lines
+  bool sameIssue(const IssueKey& o) const { return high == o.high && low == o.low; }
+  bool before(const IssueKey& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+IssueKey issueKey(std::string_view issue, std::uint32_t at) {
+  issue = stripZeros(issue);
+  IssueKey k;
+  k.at = at;
+  const std::size_t split = issue.size() > 10 ? issue.size() - 10 : 0;
+  for (std::size_t i = 0; i < issue.size(); ++i) {
+    std::uint64_t& part = i < split ? k.high : k.low;
+    part = part * 10 + static_cast<std::uint64_t>(issue[i] - '0');
+  }
+  return k;
+}
+
+std::string_view lineAt(std::string_view text, std::size_t offset) {
+  const std::size_t eol = text.find_first_of("\r\n", offset);
+  return text.substr(offset, eol == std::string_view::npos ? std::string_view::npos : eol - offset);
+}
+
+}  // namespace
+
+HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
+  HistoryIndex index;
+  HistoryParse& r = index.info;
+  const auto cancelled = [&] {
+    index = HistoryIndex{};
+    index.info.refusal = "cancelled";
+    index.info.cancelled = true;
+    return std::move(index);
+  };
   if (text.size() > kMaxHistoryBytes) {
     r.refusal = "the text is " + std::to_string((text.size() + (1 << 20) - 1) >> 20) + " MiB; at most " +
                 std::to_string(kMaxHistoryBytes >> 20) + " MiB is read";
-    return r;
+    return index;
   }
   if (auto why = notTextReason(text)) {
     r.refusal = *why + (why->starts_with("binary") ? ", not a text of draws" : "");
-    return r;
+    return index;
   }
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-
   const std::size_t total = text.size();
-  std::vector<Draw> read;
-  read.reserve(total / 12 + 1);
+  std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+
+  // One offset per draw (and a key per draw with a 期号): a few bytes a line.
+  std::vector<std::uint32_t>& lines = index.lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::vector<IssueKey> keys;
   Tokens tokens;
   std::size_t lineNo = 0;
-  std::size_t pos = 0;
   bool seenNonBlank = false;
   while (pos < text.size()) {
-    std::size_t eol = text.find_first_of("\r\n", pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    const std::string_view line = text.substr(pos, eol - pos);
-    pos = eol;
+    const std::size_t start = pos;
+    const std::string_view line = lineAt(text, start);
+    pos = start + line.size();
     if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     ++lineNo;
     if ((options.progress || options.cancelled) && lineNo % std::max<std::size_t>(options.progressEvery, 1) == 0 &&
         ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(pos, total)))) {
-      r = HistoryParse{};
-      r.refusal = "cancelled";
-      r.cancelled = true;
-      return r;
+      return cancelled();
     }
     if (!digitTokens(line, tokens)) continue;
     // Text in another encoding could hide a 期号 or a date: such lines are not read.
@@ -312,7 +347,8 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     const bool first = !seenNonBlank;
     seenNonBlank = true;
     if (lp.draw) {
-      read.push_back(std::move(*lp.draw));
+      if (!lp.draw->issue.empty()) keys.push_back(issueKey(lp.draw->issue, static_cast<std::uint32_t>(lines.size())));
+      lines.push_back(static_cast<std::uint32_t>(start));
       continue;
     }
     if (first) {
@@ -323,25 +359,61 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     ++r.errorCount;
   }
   if ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(total, total))) {
-    r = HistoryParse{};
-    r.refusal = "cancelled";
-    r.cancelled = true;
-    return r;
+    return cancelled();
   }
-  if (read.empty()) {
+  if (lines.empty()) {
     r.refusal = !seenNonBlank ? "no draws: the text is empty"
                               : "no line could be read as a draw (" + std::to_string(r.errorCount + r.headerSkipped) +
                                     " unreadable)";
-    return r;
+    return index;
   }
 
-  // Repeated 期号: the later line in the file wins.
-  std::unordered_map<std::string_view, std::size_t> byIssue;
-  byIssue.reserve(read.size());
-  r.draws.reserve(read.size());
-  for (Draw& d : read) r.replacedCount += addDraw(r.draws, byIssue, std::move(d));
-  r.reversed = allHaveIssues(r.draws) && compareIssues(r.draws.front().issue, r.draws.back().issue) > 0;
-  sortIfNumbered(r.draws);
+  // Repeated 期号: the later line wins, in the place of the first.
+  const bool allNumbered = keys.size() == lines.size();
+  constexpr std::uint32_t kGone = UINT32_MAX;
+  std::sort(keys.begin(), keys.end(), [](const IssueKey& a, const IssueKey& b) {
+    return a.before(b) || (a.sameIssue(b) && a.at < b.at);
+  });
+  std::vector<IssueKey> kept;  // one per 期号, by 期号
+  if (allNumbered) kept.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    while (j < keys.size() && keys[j].sameIssue(keys[i])) ++j;
+    if (j - i > 1) {
+      lines[keys[i].at] = lines[keys[j - 1].at];
+      for (std::size_t k = i + 1; k < j; ++k) lines[keys[k].at] = kGone;
+      r.replacedCount += j - i - 1;
+    }
+    if (allNumbered) kept.push_back(keys[i]);
+    i = j;
+  }
+  std::vector<IssueKey>().swap(keys);
+  if (allNumbered) {
+    // Every draw has a 期号: the history runs by 期号.
+    const auto [oldest, newest] = std::minmax_element(
+        kept.begin(), kept.end(), [](const IssueKey& a, const IssueKey& b) { return a.at < b.at; });
+    r.reversed = newest->before(*oldest);
+    std::vector<std::uint32_t> ordered;
+    ordered.reserve(kept.size());
+    for (const IssueKey& k : kept) ordered.push_back(lines[k.at]);
+    lines = std::move(ordered);
+  } else {
+    std::erase(lines, kGone);
+  }
+  lines.shrink_to_fit();
+  return index;
+}
+
+Draw drawAt(std::string_view text, std::uint32_t offset) {
+  LineParse lp = parseHistoryLine(lineAt(text, offset));
+  return lp.draw ? std::move(*lp.draw) : Draw{};
+}
+
+HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
+  HistoryIndex index = indexHistory(text, options);
+  HistoryParse r = std::move(index.info);
+  r.draws.reserve(index.lines.size());
+  for (const std::uint32_t offset : index.lines) r.draws.push_back(drawAt(text, offset));
   return r;
 }
 

@@ -126,6 +126,41 @@ TEST(History, ATypoInADrawIsListedAndTheRestKept) {
   EXPECT_EQ(p.errors[0].line, 2u);
 }
 
+// The reading of a whole text against merging its lines one by one: repeated
+// 期号, 期号 with leading zeros, lines without 期号, order turned round or mixed.
+TEST(History, ReadingAgreesWithMergingLineByLine) {
+  unsigned x = 7;
+  const auto next = [&x](unsigned n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    std::vector<Draw> lines;
+    const unsigned count = 1 + next(30);
+    const bool withoutIssues = next(4) == 0;
+    const bool descending = next(2) == 0;
+    for (unsigned i = 0; i < count; ++i) {
+      std::string issue = withoutIssues && next(3) == 0 ? "" : std::to_string(descending ? 2000 - i - next(3) : 1000 + i + next(3));
+      if (!issue.empty() && next(5) == 0) issue = "0" + issue;
+      if (!issue.empty() && next(7) == 0) issue = "1234567890123456789" + issue.substr(0, 1);  // 20 digits
+      const std::string digits = std::to_string(100 + next(900));
+      text += (issue.empty() ? "" : issue + " ") + digits + (next(2) ? "\n" : "\r\n");
+      lines.push_back(*makeDraw(issue, digits));
+    }
+    std::size_t replaced = 0;
+    const std::vector<Draw> merged = mergeHistory({}, lines, &replaced);
+    const HistoryParse p = parseHistory(text);
+    ASSERT_FALSE(p.refused()) << p.refusal;
+    EXPECT_EQ(p.draws, merged) << text;
+    EXPECT_EQ(p.replacedCount, replaced);
+    const HistoryIndex index = indexHistory(text);
+    ASSERT_EQ(index.lines.size(), merged.size());
+    EXPECT_EQ(drawAt(text, index.lines.back()), merged.back());
+  }
+}
+
 TEST(History, AHeaderInAnotherEncodingIsPassedOver) {
   const HistoryParse p = parseHistory("\xC6\xDA\xBA\xC5,\xBA\xC5\xC2\xEB\n2026001,358\n2026002\xC6\xDA,123\n");
   EXPECT_TRUE(p.headerSkipped);

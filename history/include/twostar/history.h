@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -90,6 +91,16 @@ struct ParseOptions {
 };
 
 HistoryParse parseHistory(std::string_view text, const ParseOptions& options = {});
+
+// A history read as parseHistory reads it, keeping of each draw only where its
+// line starts: four bytes a draw instead of a Draw, for the largest texts.
+struct HistoryIndex {
+  std::vector<std::uint32_t> lines;  // the byte offset in the text of each draw's line, in history order
+  HistoryParse info;                 // as parseHistory's result, without the draws
+};
+HistoryIndex indexHistory(std::string_view text, const ParseOptions& options = {});
+// The draw of the line at `offset` (one of indexHistory's offsets of the same text).
+Draw drawAt(std::string_view text, std::uint32_t offset);
 
 // One line read on its own: the draw, or the reason it cannot be read.
 struct LineParse {
