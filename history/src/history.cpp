@@ -326,7 +326,10 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
 
   // One offset per draw (and a key per draw with a 期号): a few bytes a line.
   std::vector<std::uint32_t>& lines = index.lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::vector<std::uint8_t>& numbers = index.numbers;
+  const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  lines.reserve(lineCount);
+  numbers.reserve(lineCount);
   std::vector<IssueKey> keys;
   Tokens tokens;
   std::size_t lineNo = 0;
@@ -349,6 +352,7 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
     if (lp.draw) {
       if (!lp.draw->issue.empty()) keys.push_back(issueKey(lp.draw->issue, static_cast<std::uint32_t>(lines.size())));
       lines.push_back(static_cast<std::uint32_t>(start));
+      numbers.push_back(static_cast<std::uint8_t>(lp.draw->number));
       continue;
     }
     if (first) {
@@ -381,6 +385,7 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
     while (j < keys.size() && keys[j].sameIssue(keys[i])) ++j;
     if (j - i > 1) {
       lines[keys[i].at] = lines[keys[j - 1].at];
+      numbers[keys[i].at] = numbers[keys[j - 1].at];
       for (std::size_t k = i + 1; k < j; ++k) lines[keys[k].at] = kGone;
       r.replacedCount += j - i - 1;
     }
@@ -394,13 +399,27 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
         kept.begin(), kept.end(), [](const IssueKey& a, const IssueKey& b) { return a.at < b.at; });
     r.reversed = newest->before(*oldest);
     std::vector<std::uint32_t> ordered;
+    std::vector<std::uint8_t> orderedNumbers;
     ordered.reserve(kept.size());
-    for (const IssueKey& k : kept) ordered.push_back(lines[k.at]);
+    orderedNumbers.reserve(kept.size());
+    for (const IssueKey& k : kept) {
+      ordered.push_back(lines[k.at]);
+      orderedNumbers.push_back(numbers[k.at]);
+    }
     lines = std::move(ordered);
+    numbers = std::move(orderedNumbers);
   } else {
-    std::erase(lines, kGone);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == kGone) continue;
+      lines[out] = lines[i];
+      numbers[out++] = numbers[i];
+    }
+    lines.resize(out);
+    numbers.resize(out);
   }
   lines.shrink_to_fit();
+  numbers.shrink_to_fit();
   return index;
 }
 

@@ -157,7 +157,11 @@ TEST(History, ReadingAgreesWithMergingLineByLine) {
     EXPECT_EQ(p.replacedCount, replaced);
     const HistoryIndex index = indexHistory(text);
     ASSERT_EQ(index.lines.size(), merged.size());
-    EXPECT_EQ(drawAt(text, index.lines.back()), merged.back());
+    ASSERT_EQ(index.numbers.size(), merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+      EXPECT_EQ(drawAt(text, index.lines[i]), merged[i]);
+      EXPECT_EQ(index.numbers[i], merged[i].number);
+    }
   }
 }
 

@@ -93,9 +93,10 @@ struct ParseOptions {
 HistoryParse parseHistory(std::string_view text, const ParseOptions& options = {});
 
 // A history read as parseHistory reads it, keeping of each draw only where its
-// line starts: four bytes a draw instead of a Draw, for the largest texts.
+// line starts and its number: five bytes a draw instead of a Draw, for the largest texts.
 struct HistoryIndex {
   std::vector<std::uint32_t> lines;  // the byte offset in the text of each draw's line, in history order
+  std::vector<std::uint8_t> numbers;  // each draw's number, 0..99, in the same order
   HistoryParse info;                 // as parseHistory's result, without the draws
 };
 HistoryIndex indexHistory(std::string_view text, const ParseOptions& options = {});
