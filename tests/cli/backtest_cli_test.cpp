@@ -21,7 +21,12 @@ namespace {
 
 using Outcome = twostar::test::CliOutcome;
 using twostar::test::runCli;
-using twostar::test::writeFile;
+
+// A file of the running test's own: ctest runs the tests at once, and one
+// test's rewrite of a shared file would be read half-written by another.
+std::string writeFile(const std::string& name, const std::string& text) {
+  return twostar::test::writeFile(testing::UnitTest::GetInstance()->current_test_info()->name() + ("_" + name), text);
+}
 
 // 十位 must be 1 (定胆 strict); 二码 kills 12 and 34 (型态 strict).
 const char* kPanel = R"({
