@@ -541,7 +541,15 @@ TEST_F(Storage, AListingReadsOnlyTheFilesThatChanged) {
 TEST_F(Storage, FilesTheStoreDidNotWriteAreListedAndActedOnAsThemselves) {
   ConditionSetStore store(folder_);
   const std::string written = writeConditionFile(someConditions());
-  for (const char* file : {"50%.json", "x%41.json", "a%2fb.json", "CON.json"}) spill(folder_ / file, written);
+  // "CON.json" names the console on Windows: no such file can be there.
+#ifdef _WIN32
+  const std::vector<std::string> foreign = {"50%.json", "x%41.json", "a%2fb.json"};
+  const std::vector<std::string> listed = {"50%.json", "CON", "a%2fb.json", "x%41.json", "xA"};
+#else
+  const std::vector<std::string> foreign = {"50%.json", "x%41.json", "a%2fb.json", "CON.json"};
+  const std::vector<std::string> listed = {"50%.json", "CON", "CON.json", "a%2fb.json", "x%41.json", "xA"};
+#endif
+  for (const std::string& file : foreign) spill(folder_ / file, written);
   ASSERT_TRUE(store.save("CON", Conditions{}).ok());  // kept as %43ON.json
   ASSERT_TRUE(store.save("xA", Conditions{}).ok());
 
@@ -551,8 +559,8 @@ TEST_F(Storage, FilesTheStoreDidNotWriteAreListedAndActedOnAsThemselves) {
     EXPECT_TRUE(e.problem.empty()) << e.name << ": " << e.problem;
     EXPECT_TRUE(fs::exists(folder_ / pathFromUtf8(e.file))) << e.file;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"50%.json", "CON", "CON.json", "a%2fb.json", "x%41.json", "xA"}));
-  for (const char* name : {"50%.json", "x%41.json", "a%2fb.json", "CON.json"}) {
+  EXPECT_EQ(names, listed);
+  for (const std::string& name : foreign) {
     SCOPED_TRACE(name);
     EXPECT_EQ(store.load(name).conditions, someConditions()) << store.load(name).error;
   }
@@ -561,16 +569,22 @@ TEST_F(Storage, FilesTheStoreDidNotWriteAreListedAndActedOnAsThemselves) {
 
   // Each action touches exactly the listed file.
   ASSERT_TRUE(store.remove("CON").ok());
-  EXPECT_TRUE(fs::exists(folder_ / "CON.json"));
   EXPECT_FALSE(fs::exists(folder_ / "%43ON.json"));
+#ifndef _WIN32
+  EXPECT_TRUE(fs::exists(folder_ / "CON.json"));
+  ASSERT_TRUE(store.remove("CON.json").ok());
+#endif
   ASSERT_TRUE(store.save("x%41.json", Conditions{}, true).ok());
   EXPECT_EQ(slurp(folder_ / "x%41.json"), writeConditionFile(Conditions{}));
   EXPECT_EQ(store.save("50%.json", Conditions{}).failure, StoreFailure::NameTaken);
   ASSERT_TRUE(store.rename("a%2fb.json", "a/b").ok());
-  EXPECT_FALSE(fs::exists(folder_ / "a%2fb.json"));
   EXPECT_EQ(store.load("a/b").conditions, someConditions());
-  ASSERT_TRUE(store.remove("CON.json").ok());
-  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"50%.json", "a%2Fb.json", "x%41.json", "xA.json"}));
+  std::vector<std::string> files = filesIn(folder_);
+#ifdef _WIN32
+  // A change of case only: the file system may keep the old spelling.
+  for (std::string& f : files) f = f == "a%2fb.json" ? "a%2Fb.json" : f;
+#endif
+  EXPECT_EQ(files, (std::vector<std::string>{"50%.json", "a%2Fb.json", "x%41.json", "xA.json"}));
 }
 
 }  // namespace
