@@ -303,7 +303,11 @@ std::string_view lineAt(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
+namespace {
+
+// Reads `text` into `index`. With `draws`, every draw read is kept there too
+// and index.lines holds places in `draws` instead of offsets in the text.
+HistoryIndex readHistory(std::string_view text, const ParseOptions& options, std::vector<Draw>* draws) {
   HistoryIndex index;
   HistoryParse& r = index.info;
   const auto cancelled = [&] {
@@ -330,6 +334,7 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
   const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   lines.reserve(lineCount);
   numbers.reserve(lineCount);
+  if (draws) draws->reserve(lineCount);
   std::vector<IssueKey> keys;
   Tokens tokens;
   std::size_t lineNo = 0;
@@ -351,8 +356,13 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
     seenNonBlank = true;
     if (lp.draw) {
       if (!lp.draw->issue.empty()) keys.push_back(issueKey(lp.draw->issue, static_cast<std::uint32_t>(lines.size())));
-      lines.push_back(static_cast<std::uint32_t>(start));
       numbers.push_back(static_cast<std::uint8_t>(lp.draw->number));
+      if (draws) {
+        lines.push_back(static_cast<std::uint32_t>(draws->size()));
+        draws->push_back(std::move(*lp.draw));
+      } else {
+        lines.push_back(static_cast<std::uint32_t>(start));
+      }
       continue;
     }
     if (first) {
@@ -423,18 +433,33 @@ HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
   return index;
 }
 
+}  // namespace
+
+HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
+  return readHistory(text, options, nullptr);
+}
+
 Draw drawAt(std::string_view text, std::uint32_t offset) {
   LineParse lp = parseHistoryLine(lineAt(text, offset));
   return lp.draw ? std::move(*lp.draw) : Draw{};
 }
 
 HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
-  HistoryIndex index = indexHistory(text, options);
+  std::vector<Draw> read;
+  HistoryIndex index = readHistory(text, options, &read);
   HistoryParse r = std::move(index.info);
+  // Most texts keep every line in place: the draws read are the history.
+  bool inPlace = index.lines.size() == read.size();
+  for (std::size_t i = 0; inPlace && i < index.lines.size(); ++i) inPlace = index.lines[i] == i;
+  if (inPlace) {
+    r.draws = std::move(read);
+    return r;
+  }
   r.draws.reserve(index.lines.size());
-  for (const std::uint32_t offset : index.lines) r.draws.push_back(drawAt(text, offset));
+  for (const std::uint32_t at : index.lines) r.draws.push_back(std::move(read[at]));
   return r;
 }
+
 
 std::vector<Draw> mergeHistory(std::span<const Draw> kept, std::span<const Draw> incoming, std::size_t* replaced) {
   std::vector<Draw> out;

@@ -2,11 +2,13 @@
 // Draw history: one past draw a line, as people keep it in text and CSV files.
 //
 // Reading (parseHistory). Full-width digits and separators count as ASCII, a
-// UTF-8 byte order mark and CR line ends are dropped. A line is split into
+// byte order mark (U+FEFF) anywhere is white space and CR line ends are dropped. A line is split into
 // tokens at blanks, tabs, commas, semicolons, '|' and quotes, so a quoted CSV
 // field such as "4,9,9,7,2" gives single digits. Tokens that are not all
 // digits (dates, times, decimals, words such as "3d") are passed over; "第"
-// before and "期" after a number are dropped. Of the digit tokens that remain:
+// before and "期" after a number are dropped. A token holding a letter or a
+// digit that stands among a draw's single digits is a typo, not a column: the
+// line is unreadable ("3 O 8", "3 -5 9", "1,2.5,3"). Of the digit tokens that remain:
 //   - the first is the 期号 when more follow and they are not all single digits
 //     ("2026123 358", "2026123 3 5 8"); all single digits ("3 5 8") are a draw
 //     without 期号;
