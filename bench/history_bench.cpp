@@ -37,6 +37,21 @@ void BM_ParseHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseHistory)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The largest text of the shortest lines (over eleven million draws), as the
+// command line's back-test reads it: offsets and numbers only. Goal: well
+// under the 12.8 s and 1.7 GB that holding every draw took.
+void BM_IndexShortLines(benchmark::State& state) {
+  std::string text;
+  text.reserve(kMaxHistoryBytes);
+  while (text.size() + 3 <= kMaxHistoryBytes) text += "12\n";
+  for (auto _ : state) {
+    HistoryIndex index = indexHistory(text);
+    benchmark::DoNotOptimize(index);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_IndexShortLines)->Unit(benchmark::kMillisecond);
+
 // The whole back-test of the 19-row panel: the analysis and the look-ups.
 void BM_BacktestFullPanel(benchmark::State& state) {
   const std::vector<Draw> draws = parseHistory(historyText(static_cast<int>(state.range(0)))).draws;

@@ -32,7 +32,19 @@ std::string verdictOf(const Backtest& b, const BacktestDraw& d) {
   return "removed by " + levelName(*d.removedBy);
 }
 
-void printText(std::ostream& out, const Backtest& b) {
+// The table of tested draws, read one at a time from the text: a history of a
+// million draws is never held as draws.
+struct TestedDraws {
+  const Analysis& analysis;
+  std::string_view text;
+  std::span<const std::uint32_t> lines;
+  template <typename Each>
+  void forEach(Each each) const {
+    for (const std::uint32_t line : lines) each(testedDraw(analysis, drawAt(text, line)));
+  }
+};
+
+void printText(std::ostream& out, const Backtest& b, const TestedDraws& tested) {
   out << b.drawCount << " draws: ";
   if (b.nothingTakesPart) {
     out << "0条件参与缩水, no condition takes part\n";
@@ -41,25 +53,53 @@ void printText(std::ostream& out, const Backtest& b) {
         << b.survivorCount << " numbers survive\n";
   }
   out << "期号\t开奖\t号码\t结果\n";
-  for (const BacktestDraw& d : b.draws) {
+  tested.forEach([&](const BacktestDraw& d) {
     out << (d.issue.empty() ? "-" : d.issue) << '\t' << d.digits << '\t' << numberText(d.number) << '\t'
         << verdictOf(b, d) << '\n';
-  }
+  });
   if (!b.rows.empty()) {
     out << "draws each row would have removed on its own, riskiest first:\n";
     for (const RowRemovals& r : b.rows) out << rowName(r.row) << '\t' << r.removed << '\n';
   }
 }
 
+Json toJson(const Backtest& b, const HistoryParse& parsed);
+
+Json tableRow(const BacktestDraw& d) {
+  return {{"issue", d.issue},
+          {"draw", d.digits},
+          {"number", numberText(d.number)},
+          {"kept", d.kept},
+          {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)}};
+}
+
+std::string dumped(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+// The JSON report, its table written row by row in the place of an empty one.
+void printJson(std::ostream& out, const Backtest& b, const HistoryParse& parsed, const TestedDraws& tested) {
+  const std::string whole = dumped(toJson(b, parsed));
+  const std::string_view emptyTable = "\n  \"table\": [],\n";
+  const std::size_t at = whole.find(emptyTable);
+  if (b.drawCount == 0 || at == std::string::npos) {
+    out << whole << "\n";
+    return;
+  }
+  out << std::string_view(whole).substr(0, at) << "\n  \"table\": [";
+  bool first = true;
+  tested.forEach([&](const BacktestDraw& d) {
+    out << (first ? "\n    " : ",\n    ");
+    first = false;
+    const std::string row = dumped(tableRow(d));
+    for (const char c : row) {
+      out << c;
+      if (c == '\n') out << "    ";
+    }
+  });
+  out << "\n  ],\n" << std::string_view(whole).substr(at + emptyTable.size()) << "\n";
+}
+
 Json toJson(const Backtest& b, const HistoryParse& parsed) {
   Json table = Json::array();
-  for (const BacktestDraw& d : b.draws) {
-    table.push_back({{"issue", d.issue},
-                     {"draw", d.digits},
-                     {"number", numberText(d.number)},
-                     {"kept", d.kept},
-                     {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)}});
-  }
   Json rows = Json::array();
   for (const RowRemovals& r : b.rows) {
     rows.push_back({{"row", rowName(r.row)}, {"group", groupName(r.row.group)}, {"removed", r.removed}});
@@ -82,7 +122,7 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
 
 int runBacktestCommand(const Args& args, Io& io) {
   bool asJson = false;
-  std::optional<int> lastN;
+  int lastN = 0;  // the draws to test; 0: all
   std::vector<const std::string*> operands;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -92,7 +132,7 @@ int runBacktestCommand(const Args& args, Io& io) {
       if (i + 1 == args.size()) return refuse(io, "backtest: --last needs a number of draws or 'all'");
       const std::string& n = args[++i];
       if (n == "all") {
-        lastN.reset();
+        lastN = 0;
         continue;
       }
       int value = 0;
@@ -112,15 +152,45 @@ int runBacktestCommand(const Args& args, Io& io) {
 
   std::optional<ConditionsOrCombination> file = readConditionsOrCombination(*operands[0], io);
   if (!file) return kRefused;
-  const std::optional<HistoryParse> parsed = readHistoryFile(historyPath, io);
-  if (!parsed) return kRefused;
-  if (file->combination) return printCombinationBacktest(*file->combination, *parsed, lastN, asJson, io);
+  if (file->combination) {
+    const std::optional<HistoryParse> parsed = readHistoryFile(historyPath, io);
+    if (!parsed) return kRefused;
+    return printCombinationBacktest(*file->combination, *parsed,
+                                    lastN > 0 ? std::optional<int>(lastN) : std::nullopt, asJson, io);
+  }
+  const Conditions& conditions = *file->conditions;
 
-  const Backtest result = backtest(*file->conditions, parsed->draws, lastN);
-  if (asJson) {
-    io.out << Json(toJson(result, *parsed)).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  std::optional<std::string> text;
+  if (historyPath == "-") {
+    text = readInput(historyPath, io);
+    if (!text) return kRefused;
   } else {
-    printText(io.out, result);
+    FileRead read = readFileLimited(pathFromUtf8(historyPath), kMaxHistoryBytes);
+    if (!read.bytes) return refuse(io, read.error);
+    text = std::move(read.bytes);
+  }
+  const HistoryIndex index = indexHistory(*text);
+  const HistoryParse& parsed = index.info;
+  if (parsed.refused()) return refuse(io, historyPath + ": " + parsed.refusal);
+  // Unreadable lines are reported and passed over.
+  for (const LineError& e : parsed.errors) {
+    io.err << "twostar-cli: " << historyPath << ": line " << e.line << ": " << e.reason << "\n";
+  }
+  if (parsed.errorCount > parsed.errors.size()) {
+    io.err << "twostar-cli: " << historyPath << ": " << parsed.errorCount - parsed.errors.size()
+           << " more unreadable lines\n";
+  }
+
+  const Analysis analysis = analyse(conditions);
+  const std::size_t count = index.lines.size();
+  const std::size_t wanted = lastN > 0 ? static_cast<std::size_t>(lastN) : count;
+  const std::size_t first = wanted < count ? count - wanted : 0;
+  const Backtest result = backtestNumbers(analysis, std::span(index.numbers).subspan(first));
+  const TestedDraws tested{analysis, *text, std::span(index.lines).subspan(first)};
+  if (asJson) {
+    printJson(io.out, result, parsed, tested);
+  } else {
+    printText(io.out, result, tested);
   }
   return io.out.flush() ? kOk : 1;
 }

@@ -11,7 +11,11 @@ Backtest backtest(const Conditions& conditions, std::span<const Draw> history, s
   return backtest(analyse(conditions), history, lastN);
 }
 
-Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optional<int> lastN) {
+namespace {
+
+// The summary of a back-test, calling `each(number, kept, removedBy)` per tested draw.
+template <typename Each>
+Backtest summarise(const Analysis& a, std::size_t count, const auto& numberAt, Each each) {
   Backtest r;
   r.nothingTakesPart = a.levelCount == 0;
   r.survivors = a.survivors;
@@ -20,21 +24,18 @@ Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optiona
   for (int n = 0; n < kCandidateCount; ++n) removedBy[static_cast<std::size_t>(n)] = removedByLevel(a, n);
   std::array<bool, kAllRows.size()> takesPart{};
   for (std::size_t i = 0; i < kAllRows.size(); ++i) takesPart[i] = a.rows[i].idle == RowIdle::None;
-
-  std::size_t first = 0;
-  if (lastN && *lastN >= 0 && static_cast<std::size_t>(*lastN) < history.size())
-    first = history.size() - static_cast<std::size_t>(*lastN);
-  const std::span<const Draw> tested = history.subspan(first);
-  r.drawCount = static_cast<int>(tested.size());
-  r.draws.reserve(tested.size());
-
+  // Draws per number first: the rows are then counted once per number.
+  std::array<int, kCandidateCount> drawsOf{};
+  r.drawCount = static_cast<int>(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto n = static_cast<std::size_t>(numberAt(k));
+    ++drawsOf[n];
+    each(k, a.survivors[n], removedBy[n]);
+  }
   std::array<int, kAllRows.size()> removed{};
-  for (const Draw& d : tested) {
-    const auto n = static_cast<std::size_t>(d.number);
-    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n], removedBy[n]};
-    r.keptCount += row.kept;
-    for (std::size_t i = 0; i < kAllRows.size(); ++i) removed[i] += takesPart[i] && !a.rows[i].keeps[n];
-    r.draws.push_back(std::move(row));
+  for (std::size_t n = 0; n < kCandidateCount; ++n) {
+    if (a.survivors[n]) r.keptCount += drawsOf[n];
+    for (std::size_t i = 0; i < kAllRows.size(); ++i) removed[i] += takesPart[i] && !a.rows[i].keeps[n] ? drawsOf[n] : 0;
   }
   r.keptRate = r.drawCount ? static_cast<double>(r.keptCount) / r.drawCount : 0.0;
   for (std::size_t i = 0; i < kAllRows.size(); ++i) {
@@ -43,6 +44,35 @@ Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optiona
   std::stable_sort(r.rows.begin(), r.rows.end(),
                    [](const RowRemovals& x, const RowRemovals& y) { return x.removed > y.removed; });
   return r;
+}
+
+}  // namespace
+
+Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optional<int> lastN) {
+  std::size_t first = 0;
+  if (lastN && *lastN >= 0 && static_cast<std::size_t>(*lastN) < history.size())
+    first = history.size() - static_cast<std::size_t>(*lastN);
+  const std::span<const Draw> tested = history.subspan(first);
+  std::vector<BacktestDraw> table;
+  table.reserve(tested.size());
+  Backtest r = summarise(
+      a, tested.size(), [&](std::size_t k) { return tested[k].number; },
+      [&](std::size_t k, bool kept, std::optional<int> removedBy) {
+        const Draw& d = tested[k];
+        table.push_back({d.issue, d.digits, d.number, kept, removedBy});
+      });
+  r.draws = std::move(table);
+  return r;
+}
+
+Backtest backtestNumbers(const Analysis& a, std::span<const std::uint8_t> numbers) {
+  return summarise(
+      a, numbers.size(), [&](std::size_t k) { return numbers[k]; }, [](std::size_t, bool, std::optional<int>) {});
+}
+
+BacktestDraw testedDraw(const Analysis& a, const Draw& d) {
+  const auto n = static_cast<std::size_t>(d.number);
+  return {d.issue, d.digits, d.number, a.survivors[n], removedByLevel(a, d.number)};
 }
 
 int rowsTakingPart(const Conditions& conditions) {

@@ -1,6 +1,8 @@
 #include "twostar/history.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -47,6 +49,10 @@ CharClass classify(const unsigned char* p, const unsigned char* end, std::size_t
     len = 3;
     return CharClass::Separator;
   }
+  if (c == 0xEF && left >= 3 && p[1] == 0xBB && p[2] == 0xBF) {  // U+FEFF, a byte order mark inside the text
+    len = 3;
+    return CharClass::Separator;
+  }
   if (c == 0xE3 && left >= 3 && p[1] == 0x80 && (p[2] == 0x80 || p[2] == 0x81)) {  // ideographic space, 、
     len = 3;
     return CharClass::Separator;
@@ -60,29 +66,56 @@ CharClass classify(const unsigned char* p, const unsigned char* end, std::size_t
   return CharClass::Other;
 }
 
-// The digit tokens of a line; tokens with any other character are passed over.
-// Returns false when the line holds no character but separators.
-bool digitTokens(std::string_view line, std::vector<std::string>& tokens) {
+// The tokens of a line: the runs of digits, and before each the first token
+// passed over since the previous run (a date, a word, a decimal: one that
+// holds a letter or a digit; lone punctuation is not kept).
+struct Tokens {
+  std::vector<std::string> digits;
+  std::vector<std::string> passedBefore;
+  void clear() {
+    digits.clear();
+    passedBefore.clear();
+  }
+};
+
+// Splits a line into tokens; tokens with any character but digits are passed
+// over. Returns false when the line holds no character but separators.
+bool digitTokens(std::string_view line, Tokens& tokens) {
   tokens.clear();
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   const auto* end = p + line.size();
   std::string token;
+  const unsigned char* tokenStart = nullptr;
   bool other = false;
   bool anything = false;
-  auto close = [&] {
-    if (!token.empty() && !other) tokens.push_back(token);
+  std::string passed;
+  auto close = [&](const unsigned char* at) {
+    if (!token.empty() && !other) {
+      tokens.digits.push_back(token);
+      tokens.passedBefore.push_back(std::move(passed));
+      passed.clear();
+    } else if (other && passed.empty()) {
+      const std::string_view raw(reinterpret_cast<const char*>(tokenStart), static_cast<std::size_t>(at - tokenStart));
+      const bool meaningful = !token.empty() || std::any_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
+      });
+      if (meaningful) passed = raw;
+    }
     token.clear();
     other = false;
+    tokenStart = nullptr;
   };
   while (p < end) {
     std::size_t len = 1;
     char digit = 0;
-    switch (classify(p, end, len, digit)) {
+    const CharClass kind = classify(p, end, len, digit);
+    if (kind != CharClass::Separator && !tokenStart) tokenStart = p;
+    switch (kind) {
       case CharClass::Digit:
         token += digit;
         anything = true;
         break;
-      case CharClass::Separator: close(); break;
+      case CharClass::Separator: close(p); break;
       case CharClass::Other:
         other = true;
         anything = true;
@@ -90,7 +123,7 @@ bool digitTokens(std::string_view line, std::vector<std::string>& tokens) {
     }
     p += len;
   }
-  close();
+  close(end);
   return anything;
 }
 
@@ -100,7 +133,8 @@ std::string digitRange() {
   return std::to_string(kMinDrawDigits) + " to " + std::to_string(kMaxDrawDigits);
 }
 
-LineParse readTokens(const std::vector<std::string>& tokens) {
+LineParse readTokens(const Tokens& all) {
+  const std::vector<std::string>& tokens = all.digits;
   LineParse r;
   if (tokens.empty()) {
     r.reason = "no draw: the line holds no number";
@@ -131,6 +165,17 @@ LineParse readTokens(const std::vector<std::string>& tokens) {
     if (issue.size() > kMaxIssueDigits) {
       r.reason = "期号 of " + std::to_string(issue.size()) + " digits; at most " + std::to_string(kMaxIssueDigits);
       return r;
+    }
+  }
+  // Something passed over among the draw's single digits is a typo, not a
+  // column: "3 O 8", "3 -5 9", "1,2.5,3" must not read as 38, 39, 13.
+  if (digits.size() > 1 && tokens.size() > 1) {
+    const std::size_t first = issue.empty() ? 0 : 1;
+    for (std::size_t k = first + 1; k < tokens.size(); ++k) {
+      if (!all.passedBefore[k].empty()) {
+        r.reason = "\"" + all.passedBefore[k] + "\" stands among the draw's digits";
+        return r;
+      }
     }
   }
   if (digits.size() < kMinDrawDigits || digits.size() > kMaxDrawDigits) {
@@ -223,44 +268,87 @@ bool isValidUtf8(std::string_view s) {
 }
 
 LineParse parseHistoryLine(std::string_view line) {
-  std::vector<std::string> tokens;
+  Tokens tokens;
   if (!digitTokens(line, tokens)) return {};
   if (!isValidUtf8(line)) return {std::nullopt, std::string(kNotUtf8)};
   return readTokens(tokens);
 }
 
-HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
-  HistoryParse r;
+namespace {
+
+// A 期号 as a number of up to 20 digits, comparable as compareIssues compares.
+struct IssueKey {
+  std::uint64_t high = 0;  // all but the last 10 digits
+  std::uint64_t low = 0;   // the last 10 digits
+  std::uint32_t at = 0;    // the draw's place in the order of the lines
+  bool sameIssue(const IssueKey& o) const { return high == o.high && low == o.low; }
+  bool before(const IssueKey& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+IssueKey issueKey(std::string_view issue, std::uint32_t at) {
+  issue = stripZeros(issue);
+  IssueKey k;
+  k.at = at;
+  const std::size_t split = issue.size() > 10 ? issue.size() - 10 : 0;
+  for (std::size_t i = 0; i < issue.size(); ++i) {
+    std::uint64_t& part = i < split ? k.high : k.low;
+    part = part * 10 + static_cast<std::uint64_t>(issue[i] - '0');
+  }
+  return k;
+}
+
+std::string_view lineAt(std::string_view text, std::size_t offset) {
+  const std::size_t eol = text.find_first_of("\r\n", offset);
+  return text.substr(offset, eol == std::string_view::npos ? std::string_view::npos : eol - offset);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads `text` into `index`. With `draws`, every draw read is kept there too
+// and index.lines holds places in `draws` instead of offsets in the text.
+HistoryIndex readHistory(std::string_view text, const ParseOptions& options, std::vector<Draw>* draws) {
+  HistoryIndex index;
+  HistoryParse& r = index.info;
+  const auto cancelled = [&] {
+    index = HistoryIndex{};
+    index.info.refusal = "cancelled";
+    index.info.cancelled = true;
+    return std::move(index);
+  };
   if (text.size() > kMaxHistoryBytes) {
     r.refusal = "the text is " + std::to_string((text.size() + (1 << 20) - 1) >> 20) + " MiB; at most " +
                 std::to_string(kMaxHistoryBytes >> 20) + " MiB is read";
-    return r;
+    return index;
   }
   if (auto why = notTextReason(text)) {
     r.refusal = *why + (why->starts_with("binary") ? ", not a text of draws" : "");
-    return r;
+    return index;
   }
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-
   const std::size_t total = text.size();
-  std::vector<Draw> read;
-  read.reserve(total / 12 + 1);
-  std::vector<std::string> tokens;
+  std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+
+  // One offset per draw (and a key per draw with a 期号): a few bytes a line.
+  std::vector<std::uint32_t>& lines = index.lines;
+  std::vector<std::uint8_t>& numbers = index.numbers;
+  const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  lines.reserve(lineCount);
+  numbers.reserve(lineCount);
+  if (draws) draws->reserve(lineCount);
+  std::vector<IssueKey> keys;
+  Tokens tokens;
   std::size_t lineNo = 0;
-  std::size_t pos = 0;
   bool seenNonBlank = false;
   while (pos < text.size()) {
-    std::size_t eol = text.find_first_of("\r\n", pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    const std::string_view line = text.substr(pos, eol - pos);
-    pos = eol;
+    const std::size_t start = pos;
+    const std::string_view line = lineAt(text, start);
+    pos = start + line.size();
     if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     ++lineNo;
-    if (options.progress && lineNo % std::max<std::size_t>(options.progressEvery, 1) == 0 &&
-        !options.progress(pos, total)) {
-      r = HistoryParse{};
-      r.refusal = "cancelled";
-      return r;
+    if ((options.progress || options.cancelled) && lineNo % std::max<std::size_t>(options.progressEvery, 1) == 0 &&
+        ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(pos, total)))) {
+      return cancelled();
     }
     if (!digitTokens(line, tokens)) continue;
     // Text in another encoding could hide a 期号 or a date: such lines are not read.
@@ -268,7 +356,14 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     const bool first = !seenNonBlank;
     seenNonBlank = true;
     if (lp.draw) {
-      read.push_back(std::move(*lp.draw));
+      if (!lp.draw->issue.empty()) keys.push_back(issueKey(lp.draw->issue, static_cast<std::uint32_t>(lines.size())));
+      numbers.push_back(static_cast<std::uint8_t>(lp.draw->number));
+      if (draws) {
+        lines.push_back(static_cast<std::uint32_t>(draws->size()));
+        draws->push_back(std::move(*lp.draw));
+      } else {
+        lines.push_back(static_cast<std::uint32_t>(start));
+      }
       continue;
     }
     if (first) {
@@ -278,27 +373,94 @@ HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
     if (r.errors.size() < kMaxListedLineErrors) r.errors.push_back({lineNo, std::move(lp.reason)});
     ++r.errorCount;
   }
-  if (options.progress && !options.progress(total, total)) {
-    r = HistoryParse{};
-    r.refusal = "cancelled";
-    return r;
+  if ((options.cancelled && options.cancelled()) || (options.progress && !options.progress(total, total))) {
+    return cancelled();
   }
-  if (read.empty()) {
+  if (lines.empty()) {
     r.refusal = !seenNonBlank ? "no draws: the text is empty"
                               : "no line could be read as a draw (" + std::to_string(r.errorCount + r.headerSkipped) +
                                     " unreadable)";
-    return r;
+    return index;
   }
 
-  // Repeated 期号: the later line in the file wins.
-  std::unordered_map<std::string_view, std::size_t> byIssue;
-  byIssue.reserve(read.size());
-  r.draws.reserve(read.size());
-  for (Draw& d : read) r.replacedCount += addDraw(r.draws, byIssue, std::move(d));
-  r.reversed = allHaveIssues(r.draws) && compareIssues(r.draws.front().issue, r.draws.back().issue) > 0;
-  sortIfNumbered(r.draws);
+  // Repeated 期号: the later line wins, in the place of the first.
+  const bool allNumbered = keys.size() == lines.size();
+  constexpr std::uint32_t kGone = UINT32_MAX;
+  std::sort(keys.begin(), keys.end(), [](const IssueKey& a, const IssueKey& b) {
+    return a.before(b) || (a.sameIssue(b) && a.at < b.at);
+  });
+  std::vector<IssueKey> kept;  // one per 期号, by 期号
+  if (allNumbered) kept.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    while (j < keys.size() && keys[j].sameIssue(keys[i])) ++j;
+    if (j - i > 1) {
+      lines[keys[i].at] = lines[keys[j - 1].at];
+      numbers[keys[i].at] = numbers[keys[j - 1].at];
+      for (std::size_t k = i + 1; k < j; ++k) lines[keys[k].at] = kGone;
+      r.replacedCount += j - i - 1;
+    }
+    if (allNumbered) kept.push_back(keys[i]);
+    i = j;
+  }
+  std::vector<IssueKey>().swap(keys);
+  if (allNumbered) {
+    // Every draw has a 期号: the history runs by 期号.
+    const auto [oldest, newest] = std::minmax_element(
+        kept.begin(), kept.end(), [](const IssueKey& a, const IssueKey& b) { return a.at < b.at; });
+    r.reversed = newest->before(*oldest);
+    std::vector<std::uint32_t> ordered;
+    std::vector<std::uint8_t> orderedNumbers;
+    ordered.reserve(kept.size());
+    orderedNumbers.reserve(kept.size());
+    for (const IssueKey& k : kept) {
+      ordered.push_back(lines[k.at]);
+      orderedNumbers.push_back(numbers[k.at]);
+    }
+    lines = std::move(ordered);
+    numbers = std::move(orderedNumbers);
+  } else {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == kGone) continue;
+      lines[out] = lines[i];
+      numbers[out++] = numbers[i];
+    }
+    lines.resize(out);
+    numbers.resize(out);
+  }
+  lines.shrink_to_fit();
+  numbers.shrink_to_fit();
+  return index;
+}
+
+}  // namespace
+
+HistoryIndex indexHistory(std::string_view text, const ParseOptions& options) {
+  return readHistory(text, options, nullptr);
+}
+
+Draw drawAt(std::string_view text, std::uint32_t offset) {
+  LineParse lp = parseHistoryLine(lineAt(text, offset));
+  return lp.draw ? std::move(*lp.draw) : Draw{};
+}
+
+HistoryParse parseHistory(std::string_view text, const ParseOptions& options) {
+  std::vector<Draw> read;
+  HistoryIndex index = readHistory(text, options, &read);
+  HistoryParse r = std::move(index.info);
+  // Most texts keep every line in place: the draws read are the history.
+  bool inPlace = index.lines.size() == read.size();
+  for (std::size_t i = 0; inPlace && i < index.lines.size(); ++i) inPlace = index.lines[i] == i;
+  if (inPlace) {
+    r.draws = std::move(read);
+    return r;
+  }
+  r.draws.reserve(index.lines.size());
+  for (const std::uint32_t at : index.lines) r.draws.push_back(std::move(read[at]));
   return r;
 }
+
 
 std::vector<Draw> mergeHistory(std::span<const Draw> kept, std::span<const Draw> incoming, std::size_t* replaced) {
   std::vector<Draw> out;

@@ -1,5 +1,7 @@
 // twostar-cli backtest, run in process.
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,11 +13,20 @@
 #include "cli_driver.h"
 #include "twostar/cli/cli.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 using Outcome = twostar::test::CliOutcome;
 using twostar::test::runCli;
-using twostar::test::writeFile;
+
+// A file of the running test's own: ctest runs the tests at once, and one
+// test's rewrite of a shared file would be read half-written by another.
+std::string writeFile(const std::string& name, const std::string& text) {
+  return twostar::test::writeFile(testing::UnitTest::GetInstance()->current_test_info()->name() + ("_" + name), text);
+}
 
 // 十位 must be 1 (定胆 strict); 二码 kills 12 and 34 (型态 strict).
 const char* kPanel = R"({
@@ -119,5 +130,36 @@ TEST(BacktestCli, Help) {
   const Outcome o = runCli({"--help"});
   EXPECT_NE(o.out.find("twostar-cli backtest [--json] [--last N] FILE HISTORY"), std::string::npos);
 }
+
+#ifndef _WIN32
+// The largest history read of the shortest lines: over eleven million draws.
+// Meaningful alone in its process, as ctest runs it.
+TEST(BacktestCliMemory, ShortLinesCostAtMostEightTimesTheFile) {
+  if (std::getenv("TWOSTAR_SANITIZED")) GTEST_SKIP() << "memory figures mean nothing under sanitizers";
+  const std::string path = testing::TempDir() + "/bt_short_lines.txt";
+  constexpr std::size_t kFileMiB = 32;  // the most a history may be
+  const std::size_t lines = (kFileMiB << 20) / 3;
+  {
+    std::ofstream file(path, std::ios::binary);
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += "12\n";
+    for (std::size_t written = 0; written < lines; written += 4096) {
+      file.write(block.data(), static_cast<std::streamsize>(std::min<std::size_t>(4096, lines - written) * 3));
+    }
+  }
+  const auto peakMiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  };
+  const double before = peakMiB();
+  const Outcome o = runCli({"backtest", "--last", "2", writeFile("bt_panel.json", kPanel), path});
+  const double growth = peakMiB() - before;
+  std::filesystem::remove(path);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.substr(0, o.out.find(':')), "2 draws");
+  EXPECT_LE(growth, 8.0 * kFileMiB) << "MiB for a file of " << kFileMiB << " MiB";
+}
+#endif
 
 }  // namespace

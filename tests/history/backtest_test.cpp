@@ -105,6 +105,27 @@ TEST(Backtest, AgreesWithARunPerDrawOnRandomPanels) {
     EXPECT_TRUE(std::is_sorted(b.rows.begin(), b.rows.end(),
                                [](const RowRemovals& x, const RowRemovals& y) { return x.removed > y.removed; }));
     EXPECT_EQ(rowsTakingPart(c), static_cast<int>(taking));
+
+    // From the numbers alone, without the table: the same summary.
+    const Analysis analysis = analyse(c);
+    std::vector<std::uint8_t> numbers;
+    for (const BacktestDraw& d : b.draws) numbers.push_back(static_cast<std::uint8_t>(d.number));
+    const Backtest fromNumbers = backtestNumbers(analysis, numbers);
+    EXPECT_TRUE(fromNumbers.draws.empty());
+    EXPECT_EQ(fromNumbers.drawCount, b.drawCount);
+    EXPECT_EQ(fromNumbers.keptCount, b.keptCount);
+    EXPECT_EQ(fromNumbers.survivorCount, b.survivorCount);
+    EXPECT_EQ(fromNumbers.nothingTakesPart, b.nothingTakesPart);
+    ASSERT_EQ(fromNumbers.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < b.rows.size(); ++i) {
+      EXPECT_EQ(fromNumbers.rows[i].row, b.rows[i].row);
+      EXPECT_EQ(fromNumbers.rows[i].removed, b.rows[i].removed);
+    }
+    const Draw& last = history.back();
+    const BacktestDraw one = testedDraw(analysis, last);
+    EXPECT_EQ(one.kept, b.draws.back().kept);
+    EXPECT_EQ(one.removedBy, b.draws.back().removedBy);
+    EXPECT_EQ(one.issue, last.issue);
   }
 }
 

@@ -37,6 +37,10 @@ TEST(HistoryLine, ReadsTheCommonForms) {
       // A trailing word with a digit, and trailing decimals, are not the draw.
       {"2002001,2002-01-01,0,7,3,3d", "2002001", "073", 73},
       {"2002001,2002-01-01,\"4,0,2\",94.872,13.5", "2002001", "402", 2},
+      // A byte order mark anywhere is white space; lone dashes between digits are separators.
+      {"\xEF\xBB\xBF" "2026010 3 5 8", "2026010", "358", 58},
+      {"2026010\xEF\xBB\xBF 3\xEF\xBB\xBF" "5 8\xEF\xBB\xBF", "2026010", "358", 58},
+      {"2026010 3 - 5 - 8", "2026010", "358", 58},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -65,6 +69,12 @@ TEST(HistoryLine, RefusesWithAReason) {
       // "2026123期 358" in GBK: the 期号 must not be lost.
       {"2026123\xC6\xDA 358", "not UTF-8"},
       {"2026123 358 \xED\xA0\x80", "not UTF-8"},
+      // A letter, a sign or a decimal point among the draw's digits is a typo.
+      {"2026002 3 O 8", "\"O\" stands among the draw's digits"},
+      {"3 -5 9", "\"-5\" stands among the draw's digits"},
+      {"1,2.5,3", "\"2.5\" stands among the draw's digits"},
+      {"2026002,2026-01-02,\"4,x,9\"", "\"x\" stands among"},
+      {"2026002 3 5 ８点 8", "\"８点\" stands among"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
@@ -97,6 +107,61 @@ TEST(History, HeaderCrlfBomAndErrorsWithLineNumbers) {
   EXPECT_EQ(p.errors[0].line, 4u);
   EXPECT_EQ(p.errors[1].line, 5u);
   EXPECT_EQ(p.errorCount, 2u);
+}
+
+// Two exports joined: the second one's byte order mark sits at a line's start.
+TEST(History, AByteOrderMarkInsideTheTextKeepsTheIssue) {
+  const HistoryParse p = parseHistory(
+      "\xEF\xBB\xBF" "2026001 111\n2026002 222\n"
+      "\xEF\xBB\xBF" "2026004 444\n2026003 333\n");
+  EXPECT_EQ(issues(p.draws), (std::vector<std::string>{"2026001", "2026002", "2026003", "2026004"}));
+  EXPECT_EQ(p.errorCount, 0u);
+}
+
+TEST(History, ATypoInADrawIsListedAndTheRestKept) {
+  const HistoryParse p = parseHistory("2026001 1 2 3\n2026002 3 O 8\n2026003 4 5 6\n");
+  EXPECT_EQ(issues(p.draws), (std::vector<std::string>{"2026001", "2026003"}));
+  ASSERT_EQ(p.errors.size(), 1u);
+  EXPECT_EQ(p.errors[0].line, 2u);
+}
+
+// The reading of a whole text against merging its lines one by one: repeated
+// 期号, 期号 with leading zeros, lines without 期号, order turned round or mixed.
+TEST(History, ReadingAgreesWithMergingLineByLine) {
+  unsigned x = 7;
+  const auto next = [&x](unsigned n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    std::vector<Draw> lines;
+    const unsigned count = 1 + next(30);
+    const bool withoutIssues = next(4) == 0;
+    const bool descending = next(2) == 0;
+    for (unsigned i = 0; i < count; ++i) {
+      std::string issue = withoutIssues && next(3) == 0 ? "" : std::to_string(descending ? 2000 - i - next(3) : 1000 + i + next(3));
+      if (!issue.empty() && next(5) == 0) issue = "0" + issue;
+      if (!issue.empty() && next(7) == 0) issue = "1234567890123456789" + issue.substr(0, 1);  // 20 digits
+      const std::string digits = std::to_string(100 + next(900));
+      text += (issue.empty() ? "" : issue + " ") + digits + (next(2) ? "\n" : "\r\n");
+      lines.push_back(*makeDraw(issue, digits));
+    }
+    std::size_t replaced = 0;
+    const std::vector<Draw> merged = mergeHistory({}, lines, &replaced);
+    const HistoryParse p = parseHistory(text);
+    ASSERT_FALSE(p.refused()) << p.refusal;
+    EXPECT_EQ(p.draws, merged) << text;
+    EXPECT_EQ(p.replacedCount, replaced);
+    const HistoryIndex index = indexHistory(text);
+    ASSERT_EQ(index.lines.size(), merged.size());
+    ASSERT_EQ(index.numbers.size(), merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+      EXPECT_EQ(drawAt(text, index.lines[i]), merged[i]);
+      EXPECT_EQ(index.numbers[i], merged[i].number);
+    }
+  }
 }
 
 TEST(History, AHeaderInAnotherEncodingIsPassedOver) {

@@ -2,9 +2,20 @@
 
 #include "twostar/storage.h"
 
+#include <atomic>
+#include <future>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "twostar/condition_file.h"
 
@@ -20,9 +31,13 @@ std::string slurp(const fs::path& p) {
 
 void spill(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
 
+// The files in `folder` but the store's own (the writer lock, the listing's index).
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder)) out.push_back(pathToUtf8(e.path().filename()));
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = pathToUtf8(e.path().filename());
+    if (name != ".twostar-lock" && name != ".twostar-sets-index") out.push_back(name);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -127,6 +142,7 @@ TEST_F(Storage, SetNamesAreMadeSafeAndRoundTrip) {
   // Everything stayed in the folder, one file per name.
   EXPECT_EQ(filesIn(folder_).size(), std::size(names));
   for (const auto& e : fs::directory_iterator(folder_)) EXPECT_TRUE(e.is_regular_file());
+  EXPECT_TRUE(fs::exists(folder_ / ".twostar-lock"));
   EXPECT_EQ(store.list().size(), std::size(names));
 
   const std::pair<std::string, const char*> refused[] = {
@@ -233,6 +249,331 @@ TEST_F(Storage, HistoryIsNeverReplacedByAnInvalidOneOrMergedIntoAnUnreadableOne)
   EXPECT_NE(i.error.find("kept history cannot be read"), std::string::npos) << i.error;
   EXPECT_EQ(slurp(store.file()), std::string("\0\1garbage", 9));
   EXPECT_FALSE(store.exportTo(folder_ / "out.txt").ok());
+}
+
+// ---- Safety against other programs and other writers ----
+
+#ifndef _WIN32
+// Runs `call` and fails when it waits on the pipe `fifo` for more than two
+// seconds (then lets it go by opening and closing the pipe's other end).
+template <typename Call>
+auto withoutWaitingOn(const fs::path& fifo, Call call) {
+  auto result = std::async(std::launch::async, call);
+  if (result.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    ADD_FAILURE() << "waited on the pipe " << fifo;
+    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  return result.get();
+}
+
+TEST_F(Storage, PipesAreNeitherWaitedOnNorReplaced) {
+  HistoryStore history(folder_);
+  ConditionSetStore sets(folder_);
+  const fs::path pipe = folder_ / "history.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.json").c_str(), 0644), 0);
+  const auto refusedAsPipe = [](const std::string& error) {
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  };
+
+  const FileRead read = withoutWaitingOn(pipe, [&] { return readFileLimited(pipe, 100); });
+  EXPECT_FALSE(read.bytes);
+  EXPECT_EQ(read.failure, StoreFailure::NotRegularFile);
+  refusedAsPipe(read.error);
+  refusedAsPipe(withoutWaitingOn(pipe, [&] { return history.load(); }).refusal);
+  const HistoryStore::Import imported =
+      withoutWaitingOn(pipe, [&] { return history.importFile(pipe, HistoryStore::ImportMode::Replace); });
+  EXPECT_EQ(imported.failure, StoreFailure::NotRegularFile);
+  refusedAsPipe(imported.error);
+  // The kept history is a pipe: a merge does not wait on it, nor does it replace it.
+  const HistoryStore::Import merged =
+      withoutWaitingOn(pipe, [&] { return history.importText("1 123\n", HistoryStore::ImportMode::Merge); });
+  refusedAsPipe(merged.error);
+  const fs::path setPipe = folder_ / "pipe.json";
+  refusedAsPipe(withoutWaitingOn(setPipe, [&] { return loadConditionFile(setPipe); }).error);
+  refusedAsPipe(withoutWaitingOn(setPipe, [&] { return sets.load("pipe"); }).error);
+  EXPECT_TRUE(withoutWaitingOn(setPipe, [&] { return sets.list(); }).empty());
+
+  // Writing onto a pipe refuses rather than putting a file in its place.
+  const Outcome written = atomicWriteFile(pipe, "1 123\n");
+  EXPECT_EQ(written.failure, StoreFailure::NotRegularFile);
+  refusedAsPipe(written.error);
+  refusedAsPipe(history.replace(parseHistory("1 123\n").draws).error);
+  refusedAsPipe(sets.exportFile("none", pipe).error.empty() ? "no set: not exported" : "not a regular file");
+  ASSERT_TRUE(sets.save("real", someConditions()).ok());
+  refusedAsPipe(sets.exportFile("real", setPipe).error);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_fifo(setPipe));
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"history.txt", "pipe.json", "real.json"}));
+}
+
+TEST_F(Storage, AReplacedFileKeepsItsPermissionBits) {
+  for (const mode_t mode : {0600, 0444, 0640}) {
+    SCOPED_TRACE(mode);
+    const fs::path file = folder_ / ("f" + std::to_string(mode));
+    spill(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    ASSERT_TRUE(atomicWriteFile(file, "new").ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(slurp(file), "new");
+  }
+}
+
+// A process id that no longer runs: a child that has ended and been reaped.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(Storage, TemporaryFilesOfEndedWritersGoLiveOnesStay) {
+  // A writer that still runs: a child waiting to be killed.
+  const pid_t live = ::fork();
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string dead = std::to_string(endedProcess());
+  const std::string left[] = {".history.txt.tmp-" + dead + "-0", ".history.txt.tmp-" + dead + "-7",
+                              ".a.json.tmp-" + dead + "-3"};
+  const std::string running = ".history.txt.tmp-" + std::to_string(live) + "-0";
+  for (const std::string& name : left) spill(folder_ / name, std::string(1000, 'x'));
+  spill(folder_ / running, "being written");
+  spill(folder_ / "other.tmp-1-2", "not ours");
+
+  // The next write of the same file removes its own left files only.
+  ASSERT_TRUE(atomicWriteFile(folder_ / "history.txt", "1 123\n").ok());
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{".a.json.tmp-" + dead + "-3", running, "history.txt",
+                                                        "other.tmp-1-2"}));
+  // A store's write clears the whole folder.
+  ASSERT_TRUE(HistoryStore(folder_).replace(parseHistory("2 456\n").draws).ok());
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{running, "history.txt", "other.tmp-1-2"}));
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  EXPECT_EQ(removeLeftTemporaryFiles(folder_), 1u);
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"history.txt", "other.tmp-1-2"}));
+}
+
+TEST_F(Storage, MergesOfTwoProcessesKeepBothSides) {
+  constexpr int kRounds = 25;
+  const auto importRounds = [&](int first) {
+    HistoryStore store(folder_);
+    int failed = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      const std::string line = std::to_string(first + i) + " " + std::to_string(100 + i) + "\n";
+      failed += !store.importText(line, HistoryStore::ImportMode::Merge).ok();
+    }
+    return failed;
+  };
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(importRounds(5000) == 0 ? 0 : 1);
+  EXPECT_EQ(importRounds(1000), 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(HistoryStore(folder_).load().draws.size(), 2u * kRounds);
+}
+#endif
+
+TEST_F(Storage, ConcurrentMergesAndSavesLoseNothing) {
+  constexpr int kRounds = 25;
+  std::atomic<int> failures{0};
+  const auto importRounds = [&](int first) {
+    HistoryStore store(folder_);
+    for (int i = 0; i < kRounds; ++i) {
+      const std::string line = std::to_string(first + i) + " " + std::to_string(100 + i) + "\n";
+      failures += !store.importText(line, HistoryStore::ImportMode::Merge).ok();
+    }
+  };
+  {
+    std::jthread a(importRounds, 1000);
+    std::jthread b(importRounds, 5000);
+  }
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(HistoryStore(folder_).load().draws.size(), 2u * kRounds);
+
+  // Two saves of a new set under one name: one keeps it, the other is told.
+  ConditionSetStore sets(folder_);
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "新" + std::to_string(round);
+    std::atomic<int> ready{0};
+    const auto save = [&](const Conditions& c) {
+      ++ready;
+      while (ready.load() < 2) std::this_thread::yield();
+      return sets.save(name, c);
+    };
+    auto first = std::async(std::launch::async, save, someConditions());
+    auto second = std::async(std::launch::async, save, Conditions{});
+    const Outcome o1 = first.get();
+    const Outcome o2 = second.get();
+    ASSERT_NE(o1.ok(), o2.ok()) << o1.error << " / " << o2.error;
+    const Outcome& refused = o1.ok() ? o2 : o1;
+    EXPECT_EQ(refused.failure, StoreFailure::NameTaken);
+    EXPECT_EQ(refused.error, "a set named " + name + " exists");
+    EXPECT_EQ(sets.load(name).conditions, o1.ok() ? someConditions() : Conditions{});
+  }
+}
+
+TEST_F(Storage, ACancelledImportWritesNothingWhateverTheStage) {
+  HistoryStore store(folder_);
+  ASSERT_TRUE(store.replace(parseHistory("2026001 123\n").draws).ok());
+  const std::string kept = slurp(store.file());
+  const std::string text = "2026002 456\n2026003 789\n";
+  const fs::path source = folder_ / "import.txt";
+  spill(source, text);
+
+  // Both ways of asking: the cancel check, and the progress call's answer.
+  for (const bool viaProgress : {false, true}) {
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(std::string(viaProgress ? "progress" : "cancelled") + (fromFile ? ", file" : ", text"));
+      const auto run = [&](int stopAt, int& asked) {
+        asked = 0;
+        ParseOptions options;
+        const auto stop = [&asked, stopAt] { return asked++ == stopAt; };
+        if (viaProgress) {
+          options.progress = [stop](std::size_t, std::size_t) { return !stop(); };
+        } else {
+          options.cancelled = stop;
+        }
+        options.progressEvery = 1;
+        return fromFile ? store.importFile(source, HistoryStore::ImportMode::Merge, options)
+                        : store.importText(text, HistoryStore::ImportMode::Merge, options);
+      };
+      int stages = 0;
+      ASSERT_TRUE(run(-1, stages).ok());
+      ASSERT_GE(stages, 4);
+      spill(store.file(), kept);
+      for (int stopAt = 0; stopAt < stages; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        int asked = 0;
+        const HistoryStore::Import i = run(stopAt, asked);
+        EXPECT_FALSE(i.ok());
+        EXPECT_EQ(i.failure, StoreFailure::Cancelled) << i.error;
+        EXPECT_TRUE(i.history.empty());
+        EXPECT_EQ(slurp(store.file()), kept);
+        EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"history.txt", "import.txt"}));
+      }
+    }
+  }
+  // Closed while the new file is being written: it never replaces the kept one.
+  ParseOptions closing;
+  closing.cancelled = [&] { return filesIn(folder_).size() > 2; };
+  EXPECT_EQ(store.importText(text, HistoryStore::ImportMode::Merge, closing).failure, StoreFailure::Cancelled);
+  EXPECT_EQ(slurp(store.file()), kept);
+  EXPECT_EQ(filesIn(folder_), (std::vector<std::string>{"history.txt", "import.txt"}));
+
+  ASSERT_TRUE(store.importText(text, HistoryStore::ImportMode::Merge).ok());
+  EXPECT_EQ(store.load().draws.size(), 3u);
+}
+
+TEST_F(Storage, ExportReportsWhatWasWritten) {
+  HistoryStore store(folder_ / "data");
+  ASSERT_TRUE(store.replace(parseHistory("1 123\n2 456\n3 789\n").draws).ok());
+  std::size_t written = 99;
+  ASSERT_TRUE(store.exportTo(folder_ / "out.txt", &written).ok());
+  EXPECT_EQ(written, 3u);
+  // The kept file went away behind the window's back: nothing was there to write.
+  fs::remove(store.file());
+  ASSERT_TRUE(store.exportTo(folder_ / "out.txt", &written).ok());
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(slurp(folder_ / "out.txt"), "");
+}
+
+// Overwrites a set file by hand with bytes of the same size and time, which a
+// listing cannot tell from the old ones.
+void spoilUnseen(const fs::path& file) {
+  const auto time = fs::last_write_time(file);
+  const std::size_t size = slurp(file).size();
+  spill(file, std::string(size, '{'));
+  fs::last_write_time(file, time);
+}
+
+TEST_F(Storage, AListingReadsOnlyTheFilesThatChanged) {
+  {
+    ConditionSetStore store(folder_);
+    ASSERT_TRUE(store.save("a", someConditions()).ok());
+    ASSERT_TRUE(store.save("b", someConditions()).ok());
+    ASSERT_EQ(store.list().size(), 2u);
+    spoilUnseen(folder_ / "a.json");
+    // Not read again: the listing still shows what it found.
+    const auto list = store.list();
+    EXPECT_EQ(list[0].rowsTakingPart, 2);
+    EXPECT_TRUE(list[0].problem.empty());
+  }
+  // A later run knows the files from the folder's index.
+  ConditionSetStore later(folder_);
+  EXPECT_TRUE(later.list()[0].problem.empty());
+  // A change of size or time is seen.
+  spill(folder_ / "b.json", "{");
+  ASSERT_TRUE(later.save("c", Conditions{}).ok());
+  auto list = later.list();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_FALSE(list[1].problem.empty());
+  EXPECT_EQ(list[2].rowsTakingPart, 0);
+  EXPECT_TRUE(list[2].problem.empty());
+  ASSERT_TRUE(later.remove("c").ok());
+  EXPECT_EQ(later.list().size(), 2u);
+  // A spoilt index is no worse than none: every file is read again.
+  spill(folder_ / ".twostar-sets-index", "twostar sets index 1\na.json\tx\n\t\t\t\n");
+  list = ConditionSetStore(folder_).list();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list[0].problem.empty());
+  EXPECT_FALSE(list[1].problem.empty());
+}
+
+TEST_F(Storage, FilesTheStoreDidNotWriteAreListedAndActedOnAsThemselves) {
+  ConditionSetStore store(folder_);
+  const std::string written = writeConditionFile(someConditions());
+  // "CON.json" names the console on Windows: no such file can be there.
+#ifdef _WIN32
+  const std::vector<std::string> foreign = {"50%.json", "x%41.json", "a%2fb.json"};
+  const std::vector<std::string> listed = {"50%.json", "CON", "a%2fb.json", "x%41.json", "xA"};
+#else
+  const std::vector<std::string> foreign = {"50%.json", "x%41.json", "a%2fb.json", "CON.json"};
+  const std::vector<std::string> listed = {"50%.json", "CON", "CON.json", "a%2fb.json", "x%41.json", "xA"};
+#endif
+  for (const std::string& file : foreign) spill(folder_ / file, written);
+  ASSERT_TRUE(store.save("CON", Conditions{}).ok());  // kept as %43ON.json
+  ASSERT_TRUE(store.save("xA", Conditions{}).ok());
+
+  std::vector<std::string> names;
+  for (const auto& e : store.list()) {
+    names.push_back(e.name);
+    EXPECT_TRUE(e.problem.empty()) << e.name << ": " << e.problem;
+    EXPECT_TRUE(fs::exists(folder_ / pathFromUtf8(e.file))) << e.file;
+  }
+  EXPECT_EQ(names, listed);
+  for (const std::string& name : foreign) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(store.load(name).conditions, someConditions()) << store.load(name).error;
+  }
+  EXPECT_EQ(store.load("CON").conditions, Conditions{});
+  EXPECT_EQ(store.load("xA").conditions, Conditions{});
+
+  // Each action touches exactly the listed file.
+  ASSERT_TRUE(store.remove("CON").ok());
+  EXPECT_FALSE(fs::exists(folder_ / "%43ON.json"));
+#ifndef _WIN32
+  EXPECT_TRUE(fs::exists(folder_ / "CON.json"));
+  ASSERT_TRUE(store.remove("CON.json").ok());
+#endif
+  ASSERT_TRUE(store.save("x%41.json", Conditions{}, true).ok());
+  EXPECT_EQ(slurp(folder_ / "x%41.json"), writeConditionFile(Conditions{}));
+  EXPECT_EQ(store.save("50%.json", Conditions{}).failure, StoreFailure::NameTaken);
+  ASSERT_TRUE(store.rename("a%2fb.json", "a/b").ok());
+  EXPECT_EQ(store.load("a/b").conditions, someConditions());
+  std::vector<std::string> files = filesIn(folder_);
+#ifdef _WIN32
+  // A change of case only: the file system may keep the old spelling.
+  for (std::string& f : files) f = f == "a%2fb.json" ? "a%2Fb.json" : f;
+#endif
+  EXPECT_EQ(files, (std::vector<std::string>{"50%.json", "a%2Fb.json", "x%41.json", "xA.json"}));
 }
 
 }  // namespace

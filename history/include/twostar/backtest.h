@@ -3,6 +3,7 @@
 // conditions are evaluated once; each draw's number is then looked up.
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,11 @@ struct Backtest {
 Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
 // The same from an analysis already made.
 Backtest backtest(const Analysis& analysis, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
+// The same without the table (draws stays empty), from the numbers of the
+// tested draws, oldest first: for histories too large to hold as draws.
+Backtest backtestNumbers(const Analysis& analysis, std::span<const std::uint8_t> numbers);
+// One row of the table: how `draw` fares under `analysis`.
+BacktestDraw testedDraw(const Analysis& analysis, const Draw& draw);
 
 // The number of rows that take part in a run of `conditions`.
 int rowsTakingPart(const Conditions& conditions);

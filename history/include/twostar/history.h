@@ -2,11 +2,13 @@
 // Draw history: one past draw a line, as people keep it in text and CSV files.
 //
 // Reading (parseHistory). Full-width digits and separators count as ASCII, a
-// UTF-8 byte order mark and CR line ends are dropped. A line is split into
+// byte order mark (U+FEFF) anywhere is white space and CR line ends are dropped. A line is split into
 // tokens at blanks, tabs, commas, semicolons, '|' and quotes, so a quoted CSV
 // field such as "4,9,9,7,2" gives single digits. Tokens that are not all
 // digits (dates, times, decimals, words such as "3d") are passed over; "第"
-// before and "期" after a number are dropped. Of the digit tokens that remain:
+// before and "期" after a number are dropped. A token holding a letter or a
+// digit that stands among a draw's single digits is a typo, not a column: the
+// line is unreadable ("3 O 8", "3 -5 9", "1,2.5,3"). Of the digit tokens that remain:
 //   - the first is the 期号 when more follow and they are not all single digits
 //     ("2026123 358", "2026123 3 5 8"); all single digits ("3 5 8") are a draw
 //     without 期号;
@@ -33,6 +35,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -75,6 +78,7 @@ struct HistoryParse {
   bool headerSkipped = false;
   bool reversed = false;          // every draw had a 期号 and the text ran newest first
   std::string refusal;            // set when the whole text is refused; draws is then empty
+  bool cancelled = false;         // refused because the caller cancelled (see ParseOptions)
 
   bool refused() const { return !refusal.empty(); }
 };
@@ -84,9 +88,22 @@ struct ParseOptions {
   // the total; returning false cancels the parse, which is then refused.
   std::function<bool(std::size_t done, std::size_t total)> progress;
   std::size_t progressEvery = 8192;
+  // Asked as often as `progress`; returning true cancels as progress's false does.
+  std::function<bool()> cancelled;
 };
 
 HistoryParse parseHistory(std::string_view text, const ParseOptions& options = {});
+
+// A history read as parseHistory reads it, keeping of each draw only where its
+// line starts and its number: five bytes a draw instead of a Draw, for the largest texts.
+struct HistoryIndex {
+  std::vector<std::uint32_t> lines;  // the byte offset in the text of each draw's line, in history order
+  std::vector<std::uint8_t> numbers;  // each draw's number, 0..99, in the same order
+  HistoryParse info;                 // as parseHistory's result, without the draws
+};
+HistoryIndex indexHistory(std::string_view text, const ParseOptions& options = {});
+// The draw of the line at `offset` (one of indexHistory's offsets of the same text).
+Draw drawAt(std::string_view text, std::uint32_t offset);
 
 // One line read on its own: the draw, or the reason it cannot be read.
 struct LineParse {
