@@ -62,7 +62,7 @@ const std::vector<Wording>& wordings() {
     add("binary data \\(a NUL byte at byte (\\d+)\\)(, not a text of draws)?", [](const std::smatch& m) {
       return "是二进制数据（第" + m[1].str() + "个字节是NUL），不是开奖历史";
     });
-    add("cancelled", [](const std::smatch&) { return std::string("已取消"); });
+    add("cancelled(: nothing was imported)?", [](const std::smatch&) { return std::string("已取消"); });
     add("no draws: the text is empty", [](const std::smatch&) { return std::string("没有开奖号码：内容是空的"); });
     add("no line could be read as a draw \\((\\d+) unreadable\\)",
         [](const std::smatch& m) { return "没有一行能读成开奖号码（" + m[1].str() + "行无法读取）"; });

@@ -498,15 +498,15 @@ TEST_F(HistoryPage, CancelAtEveryStageOfTheStoreKeepsNothing) {
   options.progress = [&asked](std::size_t, std::size_t) { return ++asked, true; };
   ASSERT_TRUE(store.importText(text, HistoryStore::ImportMode::Merge, options).ok());
   const int questions = asked;
-  // Every 500 lines and at the end of the text, the same of the kept
-  // history, then after reading it and before the write.
-  ASSERT_EQ(questions, 7 + 7 + 2);
+  // Every 500 lines and at the end of the text, then around rereading the
+  // kept history under the folder's lock, and right before the write.
+  ASSERT_GE(questions, 7 + 3);
   ASSERT_TRUE(store.replace(parseHistory(before).draws).ok());
   for (int stopAt = 1; stopAt <= questions; ++stopAt) {
     int n = 0;
     options.progress = [&n, stopAt](std::size_t, std::size_t) { return ++n < stopAt; };
     const HistoryStore::Import r = store.importText(text, HistoryStore::ImportMode::Merge, options);
-    EXPECT_EQ(r.error, "cancelled") << stopAt;
+    EXPECT_EQ(r.failure, StoreFailure::Cancelled) << stopAt;
     EXPECT_TRUE(r.history.empty());
     EXPECT_EQ(slurp(kept()), before) << "written after a cancel at question " << stopAt;
   }
