@@ -82,6 +82,10 @@ const std::vector<Wording>& wordings() {
         [](const std::smatch& m) { return "无法读取（" + m[2].str() + "）：" + path(m[1].str()); });
     add("(.*): cannot be read", [](const std::smatch& m) { return "无法读取：" + path(m[1].str()); });
     add("(.*): is a folder, not a file", [](const std::smatch& m) { return "这是文件夹，不是文件：" + path(m[1].str()); });
+    add("(.*): is not a regular file \\(a pipe, device or socket\\)",
+        [](const std::smatch& m) { return "不是普通文件（是管道、设备或套接字）：" + path(m[1].str()); });
+    add("(.*): another program is writing here; nothing was written, try again",
+        [](const std::smatch& m) { return "另一个程序正在写入，没有保存，请再试一次：" + path(m[1].str()); });
     add("(.*): is (\\d+) MiB; at most (\\d+) MiB is read", [](const std::smatch& m) {
       return "文件有" + m[2].str() + " MiB，最多读入" + m[3].str() + " MiB：" + path(m[1].str());
     });
