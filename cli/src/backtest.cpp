@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "twostar/backtest.h"
+#include "twostar/last_draw.h"
 #include "twostar/cli/cli.h"
 #include "twostar/rows.h"
 #include "twostar/storage.h"
@@ -24,9 +25,9 @@ std::string percent(double rate) {
   return buffer;
 }
 
-std::string verdictOf(const Backtest& b, const BacktestDraw& d) {
+std::string verdictOf(const BacktestDraw& d) {
   if (d.kept) return "kept";
-  if (b.nothingTakesPart) return "-";
+  if (!d.removedBy) return "-";  // no level counted for this draw
   return "removed by " + levelName(*d.removedBy);
 }
 
@@ -35,13 +36,13 @@ void printText(std::ostream& out, const Backtest& b) {
   if (b.nothingTakesPart) {
     out << "0条件参与缩水, no condition takes part\n";
   } else {
-    out << b.keptCount << " kept (" << percent(b.keptRate) << "), " << b.drawCount - b.keptCount << " removed; "
-        << b.survivorCount << " numbers survive\n";
+    out << b.keptCount << " kept (" << percent(b.keptRate) << ", 随机期望 " << expectedKeptText(b) << " 期), "
+        << b.drawCount - b.keptCount << " removed; " << b.survivorCount << " numbers survive\n";
   }
-  out << "期号\t开奖\t号码\t结果\n";
+  out << "期号\t开奖\t号码\t结果\t注数\n";
   for (const BacktestDraw& d : b.draws) {
     out << (d.issue.empty() ? "-" : d.issue) << '\t' << d.digits << '\t' << numberText(d.number) << '\t'
-        << verdictOf(b, d) << '\n';
+        << verdictOf(d) << '\t' << (d.survivors ? std::to_string(*d.survivors) : std::string("-")) << '\n';
   }
   if (!b.rows.empty()) {
     out << "draws each row would have removed on its own, riskiest first:\n";
@@ -56,7 +57,8 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
                      {"draw", d.digits},
                      {"number", numberText(d.number)},
                      {"kept", d.kept},
-                     {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)}});
+                     {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)},
+                     {"survivors", d.survivors ? Json(*d.survivors) : Json(nullptr)}});
   }
   Json rows = Json::array();
   for (const RowRemovals& r : b.rows) {
@@ -68,6 +70,7 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
               {"kept", b.keptCount},
               {"removed", b.drawCount - b.keptCount},
               {"rate", b.keptRate},
+              {"expectedKept", b.expectedKept},
               {"nothingTakesPart", b.nothingTakesPart},
               {"survivors", b.survivorCount},
               {"table", std::move(table)},
@@ -76,7 +79,51 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
               {"unreadableLineCount", parsed.errorCount}};
 }
 
+// Reads a history file (UTF-8 name, "-" is `io.in`): unreadable lines are
+// reported on `io.err` and passed over; a refused file writes the one-line
+// error and gives nothing.
+std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io) {
+  std::optional<std::string> text;
+  if (path == "-") {
+    text = readInput(path, io);
+    if (!text) return std::nullopt;
+  } else {
+    FileRead read = readFileLimited(pathFromUtf8(path), kMaxHistoryBytes);
+    if (!read.bytes) {
+      refuse(io, read.error);
+      return std::nullopt;
+    }
+    text = std::move(read.bytes);
+  }
+  HistoryParse parsed = parseHistory(*text);
+  if (parsed.refused()) {
+    refuse(io, path + ": " + parsed.refusal);
+    return std::nullopt;
+  }
+  // Unreadable lines are reported and passed over.
+  for (const LineError& e : parsed.errors) {
+    io.err << "twostar-cli: " << path << ": line " << e.line << ": " << e.reason << "\n";
+  }
+  if (parsed.errorCount > parsed.errors.size()) {
+    io.err << "twostar-cli: " << path << ": " << parsed.errorCount - parsed.errors.size()
+           << " more unreadable lines\n";
+  }
+  return parsed;
+}
+
 }  // namespace
+
+bool readLastDraw(const std::string& path, const std::string& conditionPath, std::string_view command, Io& io,
+                  std::optional<LastDraw>& lastDraw) {
+  if (path == "-" && conditionPath == "-") {
+    refuse(io, std::string(command) + "only one file can be standard input");
+    return false;
+  }
+  const std::optional<HistoryParse> parsed = readHistoryFile(path, io);
+  if (!parsed) return false;
+  lastDraw = lastDrawOf(parsed->draws);
+  return true;
+}
 
 int runBacktestCommand(const Args& args, Io& io) {
   bool asJson = false;
@@ -111,29 +158,11 @@ int runBacktestCommand(const Args& args, Io& io) {
   const std::optional<Conditions> conditions = readConditions(*operands[0], io);
   if (!conditions) return kRefused;
 
-  std::optional<std::string> text;
-  if (historyPath == "-") {
-    text = readInput(historyPath, io);
-    if (!text) return kRefused;
-  } else {
-    FileRead read = readFileLimited(pathFromUtf8(historyPath), kMaxHistoryBytes);
-    if (!read.bytes) return refuse(io, read.error);
-    text = std::move(read.bytes);
-  }
-  const HistoryParse parsed = parseHistory(*text);
-  if (parsed.refused()) return refuse(io, historyPath + ": " + parsed.refusal);
-  // Unreadable lines are reported and passed over.
-  for (const LineError& e : parsed.errors) {
-    io.err << "twostar-cli: " << historyPath << ": line " << e.line << ": " << e.reason << "\n";
-  }
-  if (parsed.errorCount > parsed.errors.size()) {
-    io.err << "twostar-cli: " << historyPath << ": " << parsed.errorCount - parsed.errors.size()
-           << " more unreadable lines\n";
-  }
-
-  const Backtest result = backtest(*conditions, parsed.draws, lastN);
+  const std::optional<HistoryParse> parsed = readHistoryFile(historyPath, io);
+  if (!parsed) return kRefused;
+  const Backtest result = backtest(*conditions, parsed->draws, lastN);
   if (asJson) {
-    io.out << Json(toJson(result, parsed)).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    io.out << Json(toJson(result, *parsed)).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   } else {
     printText(io.out, result);
   }

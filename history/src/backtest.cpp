@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "twostar/last_draw.h"
 #include "twostar/rows.h"
 
 namespace twostar {
 
 Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN) {
-  return backtest(analyse(conditions), history, lastN);
-}
-
-Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optional<int> lastN) {
   Backtest r;
-  r.nothingTakesPart = a.levelCount == 0;
-  r.survivors = a.survivors;
-  r.survivorCount = static_cast<int>(a.survivors.count());
-  std::array<std::optional<int>, kCandidateCount> removedBy;
-  for (int n = 0; n < kCandidateCount; ++n) removedBy[static_cast<std::size_t>(n)] = removedByLevel(a, n);
-  std::array<bool, kAllRows.size()> takesPart{};
-  for (std::size_t i = 0; i < kAllRows.size(); ++i) takesPart[i] = a.rows[i].idle == RowIdle::None;
-
   std::size_t first = 0;
   if (lastN && *lastN >= 0 && static_cast<std::size_t>(*lastN) < history.size())
     first = history.size() - static_cast<std::size_t>(*lastN);
@@ -28,21 +17,51 @@ Backtest backtest(const Analysis& a, std::span<const Draw> history, std::optiona
   r.drawCount = static_cast<int>(tested.size());
   r.draws.reserve(tested.size());
 
+  // The draws before the first tested one only make up its last draw.
+  LastDrawTracker before;
+  for (const Draw& d : history.first(first)) before.add(d.number);
+
+  LastDrawAnalyser analyser(conditions);
   std::array<int, kAllRows.size()> removed{};
+  std::array<bool, kAllRows.size()> tookPart{};
+  bool anyCounted = false;
   for (const Draw& d : tested) {
+    const Analysis& a = analyser.analyse(before.lastDraw());
     const auto n = static_cast<std::size_t>(d.number);
-    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n], removedBy[n]};
+    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n], removedByLevel(a, d.number), std::nullopt};
+    if (a.levelCount > 0) {
+      anyCounted = true;
+      row.survivors = static_cast<int>(a.survivors.count());
+      r.survivorTotal += *row.survivors;
+    }
     r.keptCount += row.kept;
-    for (std::size_t i = 0; i < kAllRows.size(); ++i) removed[i] += takesPart[i] && !a.rows[i].keeps[n];
+    for (std::size_t i = 0; i < kAllRows.size(); ++i) {
+      if (a.rows[i].idle != RowIdle::None) continue;
+      tookPart[i] = true;
+      removed[i] += !a.rows[i].keeps[n];
+    }
     r.draws.push_back(std::move(row));
+    before.add(d.number);
   }
+
+  const Analysis& now = analyser.analyse(before.lastDraw());
+  r.survivors = now.survivors;
+  r.survivorCount = static_cast<int>(now.survivors.count());
+  r.nothingTakesPart = now.levelCount == 0 && !anyCounted;
   r.keptRate = r.drawCount ? static_cast<double>(r.keptCount) / r.drawCount : 0.0;
+  r.expectedKept = r.survivorTotal / 100.0;
   for (std::size_t i = 0; i < kAllRows.size(); ++i) {
-    if (takesPart[i]) r.rows.push_back({kAllRows[i], removed[i]});
+    if (tookPart[i] || now.rows[i].idle == RowIdle::None) r.rows.push_back({kAllRows[i], removed[i]});
   }
   std::stable_sort(r.rows.begin(), r.rows.end(),
                    [](const RowRemovals& x, const RowRemovals& y) { return x.removed > y.removed; });
   return r;
+}
+
+std::string expectedKeptText(const Backtest& b) {
+  // survivorTotal / 100 in tenths, rounded half up, without floating point.
+  const int tenths = (b.survivorTotal + 5) / 10;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string percentText(int part, int whole) {
@@ -61,7 +80,8 @@ std::string backtestSummary(const Backtest& b, std::string_view what, bool haveH
   const std::string subject(what);
   if (!haveHistory) return "还没有开奖历史：先粘贴或导入。";
   if (b.nothingTakesPart) return subject + "：没有条件参与缩水，每期都不会保留。";
-  return subject + "回测" + std::to_string(b.drawCount) + "期：保留" + std::to_string(b.keptCount) + "期，淘汰" +
+  return subject + "回测" + std::to_string(b.drawCount) + "期：保留" + std::to_string(b.keptCount) + "期（随机期望 " +
+         expectedKeptText(b) + " 期），淘汰" +
          std::to_string(b.drawCount - b.keptCount) + "期，保留率" + percentText(b.keptCount, b.drawCount) +
          "；本组条件保留" + std::to_string(b.survivorCount) + "注。";
 }

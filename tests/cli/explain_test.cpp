@@ -10,6 +10,7 @@
 
 #include "cli_driver.h"
 #include "twostar/cli/cli.h"
+#include "twostar/rows.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(Explain, ReportAsJson) {
   const Outcome o = runCli({"explain", "--json", writeFile("explain.json", kPanel)});
   ASSERT_EQ(o.status, 0);
   const auto j = nlohmann::json::parse(o.out);
-  ASSERT_EQ(j["rows"].size(), 19u);
+  ASSERT_EQ(j["rows"].size(), twostar::kAllRows.size());
   EXPECT_EQ(j["rows"][0]["row"], "后二胆1");
   EXPECT_EQ(j["rows"][0]["kept"], 19);
   EXPECT_EQ(j["rows"][0]["riskiest"], true);
@@ -61,7 +62,7 @@ TEST(Explain, ReportAsJson) {
   EXPECT_EQ(j["rows"][6]["takesPart"], false);
   EXPECT_EQ(j["rows"][6]["idle"], nullptr);
   EXPECT_EQ(j["rows"][10]["idle"], "nothingTicked");
-  ASSERT_EQ(j["levels"].size(), 8u);
+  ASSERT_EQ(j["levels"].size(), 10u);
   EXPECT_EQ(j["levels"][3]["level"], "胆合跨积 容错级");
   EXPECT_EQ(j["levels"][3]["rangeEmpty"], true);
   EXPECT_EQ(j["levels"][3]["counts"], false);
@@ -131,7 +132,7 @@ TEST(Explain, RefusalsExitTwoWithOneLine) {
 TEST(Explain, Help) {
   const Outcome o = runCli({"explain", "--help"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_NE(o.out.find("twostar-cli explain [--json] FILE [NUMBER]"), std::string::npos);
+  EXPECT_NE(o.out.find("twostar-cli explain [--json] [--history HISTORY] FILE [NUMBER]"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// Back-test: how a set of conditions would have done on past draws. The
-// conditions are evaluated once; each draw's number is then looked up.
+// Back-test: how a set of conditions would have done on past draws. Each
+// tested draw is judged by a run given the draws before it only (its 上期 and
+// 遗漏 come from them); the rows that do not read the last draw are evaluated
+// once, the others draw by draw.
 
 #include <bitset>
 #include <optional>
@@ -22,6 +24,7 @@ struct BacktestDraw {
   int number = 0;
   bool kept = false;
   std::optional<int> removedBy;  // the first counted level the number failed (see levelName)
+  std::optional<int> survivors;  // that draw's result count; nothing when no level counts
 };
 
 struct RowRemovals {
@@ -30,30 +33,37 @@ struct RowRemovals {
 };
 
 struct Backtest {
-  // No level takes part: no number survives, as a run shows "0条件参与缩水".
+  // No level counts, neither now nor for any tested draw: no number survives,
+  // as a run shows "0条件参与缩水".
   bool nothingTakesPart = false;
+  // The run now, given the whole history: what the conditions keep for the next draw.
   std::bitset<kCandidateCount> survivors;
   int survivorCount = 0;
   int drawCount = 0;
   int keptCount = 0;
   double keptRate = 0.0;             // keptCount / drawCount; 0 without draws
+  // Draws a random choice of each draw's result count would have kept: the
+  // sum of survivors / 100 over the tested draws. survivorTotal is that sum.
+  double expectedKept = 0.0;
+  int survivorTotal = 0;
   std::vector<BacktestDraw> draws;   // the tested draws, oldest first
-  std::vector<RowRemovals> rows;     // every row taking part, most removals first, ties in row order
+  // Every row taking part now or in a tested draw, most removals first, ties in row order.
+  std::vector<RowRemovals> rows;
 };
 
 // Tests `conditions` on the last `lastN` draws of `history` (all when nothing
 // or more than there are).
 Backtest backtest(const Conditions& conditions, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
-// The same from an analysis already made.
-Backtest backtest(const Analysis& analysis, std::span<const Draw> history, std::optional<int> lastN = std::nullopt);
 
 // Window texts (UTF-8), shared by every window.
 // A share as a percentage with one decimal ("83.3%"); "-" when `whole` is 0.
 std::string percentText(int part, int whole);
+// expectedKept with one decimal, rounded half up: "7.3".
+std::string expectedKeptText(const Backtest& backtest);
 // The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
 std::string drawVerdictText(const BacktestDraw& draw);
 // One line about the test of `what` ("当前面板", "方案「早盘」"):
-// "当前面板回测100期：保留83期，淘汰17期，保留率83.0%；本组条件保留25注。",
+// "当前面板回测100期：保留83期（随机期望 20.5 期），淘汰17期，保留率83.0%；本组条件保留25注。",
 // or why nothing was tested.
 std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
 
