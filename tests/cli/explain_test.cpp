@@ -1,5 +1,6 @@
 // twostar-cli explain, run in process.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +127,48 @@ TEST(Explain, RefusalsExitTwoWithOneLine) {
     EXPECT_TRUE(o.err.starts_with("twostar-cli: ")) << o.err;
     EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+// 重号 留 2 and 遗漏 0..0: with the history "… 894" the numbers of 8, 9 and 4
+// twice over, and only 94 (上期) has 遗漏 0.
+const char* kLastDrawPanel = R"({"extra": {"repeat": {"countBoxes": [false, false, true]},
+                                           "omission": {"min": 0, "max": 0, "tolerant": true}}})";
+
+TEST(Explain, LastDrawRowsNeedTheHistoryOption) {
+  const std::string file = writeFile("extra.json", kLastDrawPanel);
+  const std::string history = writeFile("extra_history.txt", "2025216 123\n2025217 894\n");
+
+  EXPECT_EQ(runCli({file}).out, "\n0条件参与缩水\n");
+  EXPECT_EQ(runCli({file, "--history", history}).out, "94\n共1注\n");
+  EXPECT_EQ(runCli({"--history", history, "--json", file}).out, "{\"numbersText\": \"94\", \"countCaption\": \"共1注\"}\n");
+  // A history without a draw is refused.
+  EXPECT_EQ(runCli({file, "--history", writeFile("blank.txt", "期号 号码\n")}).status, 2);
+
+  const Outcome without = runCli({"explain", file});
+  ASSERT_EQ(without.status, 0);
+  EXPECT_NE(without.out.find("重号"), std::string::npos);
+  EXPECT_NE(without.out.find("没有开奖历史"), std::string::npos) << without.out;
+  const auto j = nlohmann::json::parse(runCli({"explain", "--json", file}).out);
+  EXPECT_EQ(j["rows"][22]["row"], "重号");
+  EXPECT_EQ(j["rows"][22]["idle"], "noHistory");
+  EXPECT_EQ(j["rows"][22]["reason"], "没有开奖历史");
+
+  const auto with = nlohmann::json::parse(runCli({"explain", "--json", "--history", history, file}).out);
+  EXPECT_EQ(with["rows"][22]["takesPart"], true);
+  EXPECT_EQ(with["rows"][22]["keeps"], "44 49 94 99");
+  EXPECT_EQ(with["levels"][9]["level"], "扩展 容错级");
+  EXPECT_EQ(with["levels"][9]["passed"], 1);
+  const Outcome verdict = runCli({"explain", "--history", history, file, "49"});
+  EXPECT_NE(verdict.out.find("结论：被「扩展 容错级」淘汰"), std::string::npos) << verdict.out;
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{file, "--history"},
+                                               {"explain", file, "--history", history, "--history", history},
+                                               {"explain", "-", "--history", "-"},
+                                               {file, "--history", writeFile("none.txt", "")}}) {
+    const Outcome refused = runCli(args, "{}");
+    EXPECT_EQ(refused.status, 2) << args.back();
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
   }
 }
 
