@@ -119,23 +119,44 @@ LastDrawAnalyser::LastDrawAnalyser(const Conditions& conditions) : current_(twos
     if (!selection.hasValue) continue;  // idle whatever the last draw
     const auto level = static_cast<std::size_t>(levelIndexOf(row.group, current_.rows[r].level));
     base_[level].reread = true;
-    rows_.push_back({r, level, selection});
+    rows_.push_back({r, level, selection, {}});
+    if (!readsOmission(row)) rows_.back().byNumber.resize(kCandidateCount);
   }
 }
 
 const Analysis& LastDrawAnalyser::analyse(const LastDraw* lastDraw) {
   if (rows_.empty()) return current_;
   Analysis& a = current_;
-  std::array<LevelBase, kLevelCount> levels = base_;
-  for (const ReadRow& r : rows_) {
+  for (std::size_t l = 0; l < base_.size(); ++l) {
+    if (base_[l].reread) levels_[l] = base_[l];
+  }
+  std::array<LevelBase, kLevelCount>& levels = levels_;
+  Marks made;
+  for (ReadRow& r : rows_) {
     RowAnalysis& row = a.rows[r.ordinal];
-    const std::optional<NumberSet> keeps = extraRowKeeps(r.selection, lastDraw);
-    row.idle = keeps ? RowIdle::None : RowIdle::NoHistory;
-    row.keeps = keeps ? *keeps : NumberSet{};
-    if (!keeps) continue;
+    const Marks* found = &made;
+    bool takesPart = false;
+    if (lastDraw && !r.byNumber.empty()) {
+      std::optional<Marks>& cached = r.byNumber[static_cast<std::size_t>(lastDraw->number)];
+      if (!cached) {
+        cached.emplace();
+        extraRowMarks(r.selection, lastDraw, *cached);
+      }
+      found = &*cached;
+      takesPart = true;
+    } else {
+      takesPart = extraRowMarks(r.selection, lastDraw, made);
+    }
+    const Marks& marks = *found;
+    row.idle = takesPart ? RowIdle::None : RowIdle::NoHistory;
+    row.keeps.reset();
+    if (!takesPart) continue;
     LevelBase& level = levels[r.level];
     ++level.conditionCount;
-    for (std::size_t i = 0; i < kCandidateCount; ++i) level.hits[i] += (*keeps)[i];
+    for (std::size_t i = 0; i < kCandidateCount; ++i) level.hits[i] += marks[i];
+    for (std::size_t i = 0; i < kCandidateCount; ++i) {
+      if (marks[i]) row.keeps.set(i);
+    }
   }
   a.levelCount = 0;
   a.survivors.set();

@@ -2,6 +2,8 @@
 // values relative to the last draw (重号, 邻号, 和值振幅, 遗漏).
 
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "twostar/filter.h"
 #include "twostar/rows.h"
@@ -30,6 +32,24 @@ constexpr int valueBoxOf(ExtraRow row, int i) {
   const int d = distance(t, u);
   return d == 0 ? 0 : d == 1 ? 1 : d == 5 ? 2 : 3;  // 对子, 连号, 对码, 杂号
 }
+
+// Per candidate, worked out once: its sum and the box of each ValueBoxes row.
+struct CandidateTables {
+  std::array<int, kCandidateCount> sum{};
+  std::array<std::array<std::uint8_t, kCandidateCount>, 3> valueBox{};
+};
+constexpr CandidateTables makeTables() {
+  CandidateTables t;
+  for (int i = 0; i < kCandidateCount; ++i) {
+    t.sum[static_cast<std::size_t>(i)] = tensOf(i) + unitsOf(i);
+    for (int r = 0; r < 3; ++r) {
+      t.valueBox[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] =
+          static_cast<std::uint8_t>(valueBoxOf(static_cast<ExtraRow>(r), i));
+    }
+  }
+  return t;
+}
+constexpr CandidateTables kTables = makeTables();
 
 constexpr int boxCountOf(ExtraRow row) {
   return row == ExtraRow::Form ? 4 : row == ExtraRow::Repeat || row == ExtraRow::Neighbour ? 3 : 9;
@@ -93,34 +113,59 @@ ExtraSelection readExtraRow(ConditionInputs& inputs, ExtraRow which) {
   return s;
 }
 
-bool meetsExtraRow(const ExtraSelection& s, int i, const LastDraw* last) {
+namespace {
+
+// Calls visit(i, meets) for every candidate in pool order. What does not
+// depend on the candidate is worked out once.
+template <typename Visit>
+void visitCandidates(const ExtraSelection& s, const LastDraw* last, Visit visit) {
   switch (s.row) {
     case ExtraRow::Route:
     case ExtraRow::SizeClass:
-    case ExtraRow::Form: return (s.boxes >> valueBoxOf(s.row, i)) & 1u;
+    case ExtraRow::Form: {
+      const auto& boxes = kTables.valueBox[static_cast<std::size_t>(s.row)];
+      for (int i = 0; i < kCandidateCount; ++i) visit(i, ((s.boxes >> boxes[static_cast<std::size_t>(i)]) & 1u) != 0);
+      return;
+    }
     case ExtraRow::Repeat:
     case ExtraRow::Neighbour: {
       const unsigned digits = s.row == ExtraRow::Repeat ? digitsOf(last->number) : neighboursOf(last->number);
-      const bool allowed = (s.boxes >> positionsIn(i, digits)) & 1u;
-      return allowed == s.keep;
+      for (int i = 0; i < kCandidateCount; ++i) visit(i, (((s.boxes >> positionsIn(i, digits)) & 1u) != 0) == s.keep);
+      return;
     }
     case ExtraRow::SumSwing: {
-      const int swing = distance(tensOf(i) + unitsOf(i), tensOf(last->number) + unitsOf(last->number));
-      return !s.killed.test(static_cast<std::size_t>(swing));
+      const int lastSum = tensOf(last->number) + unitsOf(last->number);
+      const unsigned long killed = s.killed.to_ulong();
+      for (int i = 0; i < kCandidateCount; ++i) {
+        const int swing = distance(kTables.sum[static_cast<std::size_t>(i)], lastSum);
+        visit(i, ((killed >> swing) & 1u) == 0);
+      }
+      return;
     }
     case ExtraRow::Omission: break;
   }
-  const int value = last->omission[static_cast<std::size_t>(i)];
-  const bool inside = (!s.min || value >= *s.min) && (!s.max || value <= *s.max);
-  return inside == s.keep;
+  // An empty bound is open.
+  const int min = s.min.value_or(0);
+  const int max = s.max.value_or(INT_MAX);
+  for (int i = 0; i < kCandidateCount; ++i) {
+    const int value = last->omission[static_cast<std::size_t>(i)];
+    visit(i, (value >= min && value <= max) == s.keep);
+  }
+}
+
+}  // namespace
+
+bool extraRowMarks(const ExtraSelection& s, const LastDraw* last, std::array<std::uint8_t, kCandidateCount>& marks) {
+  if (!s.hasValue || (readsLastDraw(extraRow(s.row)) && !last)) return false;
+  visitCandidates(s, last, [&marks](int i, bool meets) { marks[static_cast<std::size_t>(i)] = meets; });
+  return true;
 }
 
 std::optional<NumberSet> extraRowKeeps(const ExtraSelection& s, const LastDraw* last) {
-  if (!s.hasValue || (readsLastDraw(extraRow(s.row)) && !last)) return std::nullopt;
+  std::array<std::uint8_t, kCandidateCount> marks;
+  if (!extraRowMarks(s, last, marks)) return std::nullopt;
   NumberSet keeps;
-  for (int i = 0; i < kCandidateCount; ++i) {
-    if (meetsExtraRow(s, i, last)) keeps.set(static_cast<std::size_t>(i));
-  }
+  for (std::size_t i = 0; i < kCandidateCount; ++i) keeps.set(i, marks[i] != 0);
   return keeps;
 }
 
@@ -133,10 +178,10 @@ void applyExtraRow(EngineData& data, ConditionInputs& inputs, ExtraRow which) {
     if (!last) return;
   }
   ++data.conditionCount;
-  for (int i = 0; i < kCandidateCount; ++i) {
+  visitCandidates(s, last, [&](int i, bool meets) {
     inputs.yield();
-    if (meetsExtraRow(s, i, last)) ++data.levelHits[static_cast<std::size_t>(i)];
-  }
+    if (meets) ++data.levelHits[static_cast<std::size_t>(i)];
+  });
 }
 
 }  // namespace twostar

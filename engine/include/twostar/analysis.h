@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,13 +75,17 @@ class LastDrawAnalyser {
     int conditionCount = 0;
     bool reread = false;  // holds a row that reads the last draw and has something to test
   };
+  using Marks = std::array<std::uint8_t, kCandidateCount>;
   struct ReadRow {
     std::size_t ordinal;
     std::size_t level;
     ExtraSelection selection;
+    // For a row that reads only the last draw's number: its marks per number, once made.
+    std::vector<std::optional<Marks>> byNumber;
   };
   Analysis current_;
   std::array<LevelBase, kLevelCount> base_{};
+  std::array<LevelBase, kLevelCount> levels_{};  // the reread levels of the last call
   std::vector<ReadRow> rows_;
 };
 

@@ -7,6 +7,7 @@
 // that meets the row (never more than 1 per entry). Each row reads its
 // controls through ConditionInputs when it is applied.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -102,12 +103,12 @@ struct ExtraSelection {
   std::optional<int> min, max;
 };
 ExtraSelection readExtraRow(ConditionInputs& inputs, ExtraRow row);
-// Whether `candidate` meets a selection that has a value; `lastDraw` must be
-// given for the rows that read it.
-bool meetsExtraRow(const ExtraSelection& selection, int candidate, const LastDraw* lastDraw);
 // The candidates meeting it, or nothing when the row takes no part: no value,
 // or a row that reads the last draw without one.
 std::optional<NumberSet> extraRowKeeps(const ExtraSelection& selection, const LastDraw* lastDraw);
+// The same as one mark (0 or 1) per candidate; false when the row takes no part.
+bool extraRowMarks(const ExtraSelection& selection, const LastDraw* lastDraw,
+                   std::array<std::uint8_t, kCandidateCount>& marks);
 // Reads the selection, then (for the rows that read it) the last draw.
 void applyExtraRow(EngineData& data, ConditionInputs& inputs, ExtraRow row);
 

@@ -64,6 +64,9 @@ constexpr bool readsLastDraw(RowRef row) {
   const RowKind kind = rowKindOf(row);
   return kind == RowKind::LastDrawCount || kind == RowKind::SumSwing || kind == RowKind::Omission;
 }
+// Whether a row reads the 遗漏 of the last draw; the other rows that read the
+// last draw read only its number.
+constexpr bool readsOmission(RowRef row) { return rowKindOf(row) == RowKind::Omission; }
 
 // Position of `row` in kAllRows.
 constexpr int rowOrdinal(RowRef row) {
