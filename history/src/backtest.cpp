@@ -17,31 +17,51 @@ Backtest backtest(const Conditions& conditions, std::span<const Draw> history, s
   r.drawCount = static_cast<int>(tested.size());
   r.draws.reserve(tested.size());
 
+  LastDrawAnalyser analyser(conditions);
+  // Without rows that read the last draw every draw sees the same analysis:
+  // its verdicts are looked up per number, worked out once.
+  const bool perDraw = analyser.changesByLastDraw();
+
   // The draws before the first tested one only make up its last draw.
   LastDrawTracker before;
-  for (const Draw& d : history.first(first)) before.add(d.number);
-
-  LastDrawAnalyser analyser(conditions);
+  if (perDraw) {
+    for (const Draw& d : history.first(first)) before.add(d.number);
+  }
+  std::array<std::optional<int>, kCandidateCount> removedBy{};
+  std::vector<std::size_t> taking;  // the rows taking part in that one analysis
+  if (!perDraw) {
+    const Analysis& a = analyser.analyse(nullptr);
+    for (int n = 0; n < kCandidateCount; ++n) removedBy[static_cast<std::size_t>(n)] = removedByLevel(a, n);
+    for (std::size_t i = 0; i < kAllRows.size(); ++i) {
+      if (a.rows[i].idle == RowIdle::None) taking.push_back(i);
+    }
+  }
   std::array<int, kAllRows.size()> removed{};
   std::array<bool, kAllRows.size()> tookPart{};
   bool anyCounted = false;
   for (const Draw& d : tested) {
     const Analysis& a = analyser.analyse(before.lastDraw());
     const auto n = static_cast<std::size_t>(d.number);
-    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n], removedByLevel(a, d.number), std::nullopt};
+    BacktestDraw row{d.issue, d.digits, d.number, a.survivors[n],
+                     perDraw ? removedByLevel(a, d.number) : removedBy[n], std::nullopt};
     if (a.levelCount > 0) {
       anyCounted = true;
       row.survivors = static_cast<int>(a.survivors.count());
       r.survivorTotal += *row.survivors;
     }
     r.keptCount += row.kept;
-    for (std::size_t i = 0; i < kAllRows.size(); ++i) {
-      if (a.rows[i].idle != RowIdle::None) continue;
+    if (perDraw) {
+      taking.clear();
+      for (std::size_t i = 0; i < kAllRows.size(); ++i) {
+        if (a.rows[i].idle == RowIdle::None) taking.push_back(i);
+      }
+    }
+    for (std::size_t i : taking) {
       tookPart[i] = true;
       removed[i] += !a.rows[i].keeps[n];
     }
     r.draws.push_back(std::move(row));
-    before.add(d.number);
+    if (perDraw) before.add(d.number);
   }
 
   const Analysis& now = analyser.analyse(before.lastDraw());

@@ -68,6 +68,8 @@ class LastDrawAnalyser {
   explicit LastDrawAnalyser(const Conditions& conditions);
   // Valid until the next call.
   const Analysis& analyse(const LastDraw* lastDraw);
+  // Whether the analyses differ by last draw: a row that reads it has something to test.
+  bool changesByLastDraw() const { return !rows_.empty(); }
 
  private:
   struct LevelBase {
