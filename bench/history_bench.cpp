@@ -6,6 +6,7 @@
 #include "twostar/backtest.h"
 #include "twostar/combination.h"
 #include "twostar/history.h"
+#include "twostar/rows.h"
 #include "typical_panel.h"
 
 namespace {
@@ -87,6 +88,22 @@ void BM_BacktestCombination50Sets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BacktestCombination50Sets)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// Every row of all five groups takes part, the rows that read the last draw
+// evaluated draw by draw. Target: 20 ms or less for 10,000 draws (Release).
+void BM_BacktestAllFiveGroups(benchmark::State& state) {
+  const std::vector<Draw> draws = parseHistory(historyText(static_cast<int>(state.range(0)))).draws;
+  const Conditions panel = typicalPanelWithExtra();
+  if (backtest(panel, draws).rows.size() != kAllRows.size()) {
+    state.SkipWithError("not every row takes part");
+    return;
+  }
+  for (auto _ : state) {
+    Backtest b = backtest(panel, draws);
+    benchmark::DoNotOptimize(b);
+  }
+}
+BENCHMARK(BM_BacktestAllFiveGroups)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_NumberStats(benchmark::State& state) {
   const std::vector<Draw> draws = parseHistory(historyText(static_cast<int>(state.range(0)))).draws;

@@ -1,5 +1,5 @@
 #pragma once
-// A typical panel in which every one of the 19 rows takes part.
+// A typical panel in which every one of the 19 panel rows takes part.
 
 #include "twostar/conditions.h"
 
@@ -24,6 +24,21 @@ inline Conditions typicalPanel() {
   c.shape.sum = {"0 1 17 18", true};
   c.shape.twoDigit = {"12 73 105 44", true};
   c.shape.range = {0, 2};
+  return c;
+}
+
+// The typical panel with every row of the extra group taking part too (the
+// last-draw rows once a history is given), split between its two levels.
+inline Conditions typicalPanelWithExtra() {
+  Conditions c = typicalPanel();
+  c.extra.route = {{true, true, false, true, true, false, false, false, true}, KeepMode::Keep, false};
+  c.extra.sizeClass = {{false, false, true, false, false, false, true, false, false}, KeepMode::Kill, false};
+  c.extra.form = {{true, false, false, false}, KeepMode::Kill, true};
+  c.extra.repeat = {{true, true, false}, KeepMode::Keep, true};
+  c.extra.neighbour = {{false, false, true}, KeepMode::Kill, true};
+  c.extra.sumSwing = {"0 1 15 16 17 18", true};
+  c.extra.omission = {{{2, 60}}, KeepMode::Keep, true};
+  c.extra.range = {0, 2};
   return c;
 }
 

@@ -17,16 +17,21 @@ namespace {
 
 using namespace twostar;
 
-// Every row in evaluation order, then the groups' own controls; the last
-// kill list (二码) takes whatever input is left.
+// The kill list that takes whatever input is left: 二码.
+constexpr RowRef kRestRow{ConditionGroup::Shape, 6};
+
+// Every row in evaluation order, then the groups' own controls, then the rest.
 Conditions conditionsFrom(FuzzedDataProvider& in) {
   Conditions c;
   for (RowRef r : kAllRows) {
     const RowView row = rowView(c, r);
-    const bool last = r == kAllRows.back();
+    const bool last = r == kRestRow;
     if (row.text) *row.text = last ? std::string() : in.ConsumeRandomLengthString(rowKindOf(r) == RowKind::KillList ? 64 : 16);
     for (bool& box : row.boxes) box = in.ConsumeBool();
     if (row.mode) *row.mode = in.ConsumeBool() ? KeepMode::Keep : KeepMode::Kill;
+    for (std::optional<int>& bound : row.bounds) {
+      if (in.ConsumeBool()) bound = in.ConsumeIntegralInRange(0, 40);
+    }
     *row.tolerant = in.ConsumeBool();
   }
   for (ConditionGroup g : kAllGroups) {
@@ -34,7 +39,7 @@ Conditions conditionsFrom(FuzzedDataProvider& in) {
     const int min = in.ConsumeIntegralInRange(0, rowCountOf(g));
     rangeOf(c, g) = {min, in.ConsumeIntegralInRange(0, rowCountOf(g))};
   }
-  *rowView(c, kAllRows.back()).text = in.ConsumeRemainingBytesAsString();
+  *rowView(c, kRestRow).text = in.ConsumeRemainingBytesAsString();
   return c;
 }
 

@@ -10,6 +10,7 @@
 #include "history_input.h"
 #include "twostar/backtest.h"
 #include "twostar/combination_file.h"
+#include "twostar/last_draw.h"
 #include "twostar/cli/cli.h"
 #include "twostar/rows.h"
 #include "twostar/storage.h"
@@ -26,21 +27,28 @@ std::string percent(double rate) {
   return buffer;
 }
 
-std::string verdictOf(const Backtest& b, const BacktestDraw& d) {
+std::string verdictOf(const BacktestDraw& d) {
   if (d.kept) return "kept";
-  if (b.nothingTakesPart) return "-";
+  if (!d.removedBy) return "-";  // no level counted for this draw
   return "removed by " + levelName(*d.removedBy);
 }
 
-// The table of tested draws, read one at a time from the text: a history of a
-// million draws is never held as draws.
+// The table of tested draws. Conditions that do not read the last draw judge
+// every draw alike: their draws are read one at a time from the text, so a
+// history of a million draws is never held as draws. Otherwise the back-test's
+// own table.
 struct TestedDraws {
-  const Analysis& analysis;
+  const Analysis* analysis = nullptr;
   std::string_view text;
   std::span<const std::uint32_t> lines;
+  std::span<const BacktestDraw> table;
   template <typename Each>
   void forEach(Each each) const {
-    for (const std::uint32_t line : lines) each(testedDraw(analysis, drawAt(text, line)));
+    if (!analysis) {
+      for (const BacktestDraw& d : table) each(d);
+      return;
+    }
+    for (const std::uint32_t line : lines) each(testedDraw(*analysis, drawAt(text, line)));
   }
 };
 
@@ -49,13 +57,13 @@ void printText(std::ostream& out, const Backtest& b, const TestedDraws& tested) 
   if (b.nothingTakesPart) {
     out << "0条件参与缩水, no condition takes part\n";
   } else {
-    out << b.keptCount << " kept (" << percent(b.keptRate) << "), " << b.drawCount - b.keptCount << " removed; "
-        << b.survivorCount << " numbers survive\n";
+    out << b.keptCount << " kept (" << percent(b.keptRate) << ", 随机期望 " << expectedKeptText(b) << " 期), "
+        << b.drawCount - b.keptCount << " removed; " << b.survivorCount << " numbers survive\n";
   }
-  out << "期号\t开奖\t号码\t结果\n";
+  out << "期号\t开奖\t号码\t结果\t注数\n";
   tested.forEach([&](const BacktestDraw& d) {
     out << (d.issue.empty() ? "-" : d.issue) << '\t' << d.digits << '\t' << numberText(d.number) << '\t'
-        << verdictOf(b, d) << '\n';
+        << verdictOf(d) << '\t' << (d.survivors ? std::to_string(*d.survivors) : std::string("-")) << '\n';
   });
   if (!b.rows.empty()) {
     out << "draws each row would have removed on its own, riskiest first:\n";
@@ -70,7 +78,8 @@ Json tableRow(const BacktestDraw& d) {
           {"draw", d.digits},
           {"number", numberText(d.number)},
           {"kept", d.kept},
-          {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)}};
+          {"removedBy", d.removedBy ? Json(levelName(*d.removedBy)) : Json(nullptr)},
+          {"survivors", d.survivors ? Json(*d.survivors) : Json(nullptr)}};
 }
 
 std::string dumped(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
@@ -110,6 +119,7 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
               {"kept", b.keptCount},
               {"removed", b.drawCount - b.keptCount},
               {"rate", b.keptRate},
+              {"expectedKept", b.expectedKept},
               {"nothingTakesPart", b.nothingTakesPart},
               {"survivors", b.survivorCount},
               {"table", std::move(table)},
@@ -119,6 +129,18 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
 }
 
 }  // namespace
+
+bool readLastDraw(const std::string& path, const std::string& conditionPath, std::string_view command, Io& io,
+                  std::optional<LastDraw>& lastDraw) {
+  if (path == "-" && conditionPath == "-") {
+    refuse(io, std::string(command) + "only one file can be standard input");
+    return false;
+  }
+  const std::optional<HistoryParse> parsed = readHistoryFile(path, io);
+  if (!parsed) return false;
+  lastDraw = lastDrawOf(parsed->draws);
+  return true;
+}
 
 int runBacktestCommand(const Args& args, Io& io) {
   bool asJson = false;
@@ -181,12 +203,23 @@ int runBacktestCommand(const Args& args, Io& io) {
            << " more unreadable lines\n";
   }
 
-  const Analysis analysis = analyse(conditions);
   const std::size_t count = index.lines.size();
   const std::size_t wanted = lastN > 0 ? static_cast<std::size_t>(lastN) : count;
   const std::size_t first = wanted < count ? count - wanted : 0;
-  const Backtest result = backtestNumbers(analysis, std::span(index.numbers).subspan(first));
-  const TestedDraws tested{analysis, *text, std::span(index.lines).subspan(first)};
+  const Analysis analysis = analyse(conditions);
+  Backtest result;
+  TestedDraws tested;
+  if (LastDrawAnalyser(conditions).changesByLastDraw()) {
+    // Each draw is judged with the draws before it: all of them are read.
+    std::vector<Draw> draws;
+    draws.reserve(count);
+    for (const std::uint32_t line : index.lines) draws.push_back(drawAt(*text, line));
+    result = backtest(conditions, draws, lastN > 0 ? std::optional<int>(lastN) : std::nullopt);
+    tested.table = result.draws;
+  } else {
+    result = backtestNumbers(analysis, std::span(index.numbers).subspan(first));
+    tested = {&analysis, *text, std::span(index.lines).subspan(first), {}};
+  }
   if (asJson) {
     printJson(io.out, result, parsed, tested);
   } else {

@@ -25,8 +25,8 @@ namespace twostar::cli {
 namespace {
 
 void printUsage(std::ostream& out) {
-  out << "Usage: twostar-cli [--json] [--group] [--separator S] [--gbk] FILE\n"
-         "       twostar-cli explain [--json] FILE [NUMBER]\n"
+  out << "Usage: twostar-cli [--json] [--group] [--separator S] [--gbk] [--history HISTORY] FILE\n"
+         "       twostar-cli explain [--json] [--history HISTORY] FILE [NUMBER]\n"
          "       twostar-cli backtest [--json] [--last N] FILE HISTORY\n"
          "       twostar-cli combine [--json] [--history HISTORY] [--separator S] [--gbk] FILE\n"
          "       twostar-cli stats [--json] [--last N] HISTORY\n"
@@ -38,8 +38,11 @@ void printUsage(std::ostream& out) {
          "(an empty line when none survive) and the count caption (\"共19注\", \"共0注\" or\n"
          "\"0条件参与缩水\"). With --json it prints {\"numbersText\": ..., \"countCaption\": ...}.\n"
          "A condition file larger than 1 GiB is refused.\n"
+         "--history HISTORY gives the run the draws of HISTORY (a history file as for\n"
+         "backtest): 重号, 邻号, 和值振幅 and 遗漏 compare with its newest draw (上期);\n"
+         "without it they take no part (explain says \"没有开奖历史\").\n"
          "\n"
-         "explain FILE prints the condition report: for each of the 19 rows whether it\n"
+         "explain FILE prints the condition report: for each of the 26 rows whether it\n"
          "takes part (and if not, why), its level and how many of the 100 numbers it\n"
          "keeps on its own (\"!\" marks the rows that keep the fewest); then how many\n"
          "numbers pass each level, and the final count. explain FILE NUMBER (\"37\", or\n"
@@ -50,10 +53,14 @@ void printUsage(std::ostream& out) {
          "backtest FILE HISTORY tests the conditions on the draws of HISTORY (a text file,\n"
          "one draw a line: 期号 and digits, e.g. \"2026123 3 5 8\" or \"2026123,358\"; the\n"
          "number is the last two digits), the last N draws with --last N (default all):\n"
-         "how many draws' numbers survive, a tab-separated table of the draws (期号, draw,\n"
-         "number, kept or removed by which level) and, riskiest first, how many draws\n"
-         "each taking-part row would have removed on its own. Unreadable history lines\n"
-         "are reported on standard error and passed over. With --json one JSON object.\n"
+         "how many draws' numbers survive beside how many a random choice of the same\n"
+         "size would have kept (\"随机期望 7.3 期\": the sum of each draw's result count\n"
+         "/ 100), a tab-separated table of the draws (期号, draw, number, kept or removed\n"
+         "by which level, that draw's result count) and, riskiest first, how many draws\n"
+         "each taking-part row would have removed on its own. Each draw is judged with\n"
+         "the draws before it only. Unreadable history lines are reported on standard\n"
+         "error and passed over. With --json one JSON object (\"expectedKept\", and\n"
+         "\"survivors\" per table entry, null when no level counts).\n"
          "FILE may also be a combination file: then each draw is judged by the\n"
          "combination, the table gives removed draws' misses, and each set is listed\n"
          "with the draws it alone would have removed, most often wrong first.\n"
@@ -93,6 +100,7 @@ int runFilterCommand(const Args& args, Io& io) {
   bool asGroup = false;
   NumberOutput output;
   const std::string* path = nullptr;
+  const std::string* historyPath = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const OptionRead option = readNumberOutputOption(args, i, io, output);
@@ -102,6 +110,9 @@ int runFilterCommand(const Args& args, Io& io) {
       asJson = true;
     } else if (arg == "--group") {
       asGroup = true;
+    } else if (arg == "--history") {
+      if (i + 1 == args.size() || historyPath) return refuse(io, "give --history once, with a history file");
+      historyPath = &args[++i];
     } else if (arg.size() > 1 && arg.front() == '-') {
       return refuse(io, "unknown option " + arg + " (see --help)");
     } else if (path) {
@@ -112,12 +123,14 @@ int runFilterCommand(const Args& args, Io& io) {
   }
   if (!path) return refuse(io, "no condition file given (see --help)");
 
+  std::optional<LastDraw> lastDraw;
+  if (historyPath && !readLastDraw(*historyPath, *path, "", io, lastDraw)) return kRefused;
   std::optional<Conditions> conditions = readConditions(*path, io);
   if (!conditions) return kRefused;
 
   EngineData engine;
   buildCandidatePool(engine);
-  PlainInputs inputs(std::move(*conditions));  // a kill list may be huge: not copied
+  PlainInputs inputs(std::move(*conditions), std::move(lastDraw));  // a kill list may be huge: not copied
   FilterResult result = runFilter(engine, inputs);
   const bool nothingTakesPart = result.countCaption == "0条件参与缩水";
   if (asGroup || output.separator != Separator::Blank) {

@@ -43,10 +43,17 @@ std::optional<Conditions> readConditions(const std::string& path, Io& io);
 // the one-line error (with the inner key path of a bad set).
 std::optional<ConditionsOrCombination> readConditionsOrCombination(const std::string& path, Io& io);
 
+// The last draw of the history file at `path` (`--history`) into `lastDraw`,
+// nothing for an empty history; false after a refusal. `command` prefixes the
+// messages ("explain: "); the condition file and the history cannot both be "-".
+bool readLastDraw(const std::string& path, const std::string& conditionPath, std::string_view command, Io& io,
+                  std::optional<LastDraw>& lastDraw);
+
 // A JSON string literal for `text` (invalid UTF-8 replaced).
 std::string jsonText(std::string_view text);
 
-// twostar-cli explain FILE [NUMBER] [--json]: the condition report, or one number's verdict.
+// twostar-cli explain FILE [NUMBER] [--history HISTORY] [--json]: the condition
+// report, or one number's verdict.
 int runExplainCommand(const Args& args, Io& io);
 
 // twostar-cli backtest FILE HISTORY [--last N] [--json]: the conditions tested on past draws.

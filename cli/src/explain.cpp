@@ -23,6 +23,9 @@ Json idleName(RowIdle idle) {
     case RowIdle::None: return nullptr;
     case RowIdle::NoDigits: return "noDigits";
     case RowIdle::NoCountBox: return "noCountBox";
+    case RowIdle::NoBounds: return "noBounds";
+    case RowIdle::BoundsReversed: return "boundsReversed";
+    case RowIdle::NoHistory: return "noHistory";
     case RowIdle::NothingTicked: break;
   }
   return "nothingTicked";
@@ -95,9 +98,14 @@ std::string dumped(const Json& json) { return json.dump(2, ' ', false, Json::err
 int runExplainCommand(const Args& args, Io& io) {
   bool asJson = false;
   std::vector<const std::string*> operands;
-  for (const std::string& arg : args) {
+  const std::string* historyPath = nullptr;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--json") {
       asJson = true;
+    } else if (arg == "--history") {
+      if (i + 1 == args.size() || historyPath) return refuse(io, "explain: give --history once, with a history file");
+      historyPath = &args[++i];
     } else if (arg.size() > 1 && arg.front() == '-') {
       return refuse(io, "explain: unknown option " + arg + " (see --help)");
     } else {
@@ -112,9 +120,11 @@ int runExplainCommand(const Args& args, Io& io) {
     if (!number) return refuse(io, "explain: " + *operands[1] + ": not a number from 00 to 99");
   }
 
+  std::optional<LastDraw> lastDraw;
+  if (historyPath && !readLastDraw(*historyPath, *operands[0], "explain: ", io, lastDraw)) return kRefused;
   const std::optional<Conditions> conditions = readConditions(*operands[0], io);
   if (!conditions) return kRefused;
-  const Analysis analysis = analyse(*conditions);
+  const Analysis analysis = analyse(*conditions, lastDraw ? &*lastDraw : nullptr);
   if (number) {
     const NumberVerdict verdict = explainNumber(analysis, *number);
     if (asJson) {

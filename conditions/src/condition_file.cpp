@@ -1,5 +1,6 @@
 #include "twostar/condition_file.h"
 
+#include <climits>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -76,6 +77,22 @@ class ObjectReader {
     }
   }
 
+  // null (empty) or a whole number from 0 to INT_MAX.
+  void readBound(std::string_view key, std::optional<int>& out) const {
+    if (const json* v = find(key)) {
+      if (v->is_null()) {
+        out.reset();
+        return;
+      }
+      const std::string range = "must be null or a whole number from 0 to " + std::to_string(INT_MAX);
+      if (!v->is_number_integer()) throw Refused{pathOf(key), range};
+      const bool inRange = v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                                   : v->get<std::int64_t>() >= 0 && v->get<std::int64_t>() <= INT_MAX;
+      if (!inRange) throw Refused{pathOf(key), range};
+      out = static_cast<int>(v->get<std::int64_t>());
+    }
+  }
+
   void readBools(std::string_view key, std::span<bool> out) const {
     if (const json* v = find(key)) {
       const std::size_t n = out.size();
@@ -95,7 +112,7 @@ class ObjectReader {
 
 // Where a row lives in the file: its group's key, its own key (empty for the
 // dan groups' "rows" arrays, where its index places it), and the names of its
-// text and boxes.
+// text and boxes. A row with bounds has them as "min" and "max".
 struct FileKeys {
   std::string_view group;
   std::string_view row;
@@ -104,7 +121,7 @@ struct FileKeys {
 };
 
 std::string_view groupKeyOf(ConditionGroup g) {
-  static constexpr std::string_view kKeys[] = {"danGroup", "danSumSpanProduct", "positionDigits", "shape"};
+  static constexpr std::string_view kKeys[] = {"danGroup", "danSumSpanProduct", "positionDigits", "shape", "extra"};
   return kKeys[static_cast<int>(g)];
 }
 
@@ -117,19 +134,33 @@ FileKeys fileKeysOf(RowRef r) {
     case RowKind::DanSumSpanProduct: return {group, {}, "danText", "countBoxes"};
     case RowKind::PositionDigits: return {group, r.index == 0 ? "tens" : "units", {}, "digitBoxes"};
     case RowKind::Pattern: return {group, kShapeRows[r.index], {}, "boxes"};
-    case RowKind::KillList: break;
+    case RowKind::KillList: return {group, kShapeRows[r.index], "text", {}};
+    default: break;
   }
-  return {group, kShapeRows[r.index], "text", {}};
+  static constexpr std::string_view kExtraRows[] = {"route",     "sizeClass", "form",    "repeat",
+                                                    "neighbour", "sumSwing",  "omission"};
+  const std::string_view key = kExtraRows[r.index];
+  switch (rowKindOf(r)) {
+    case RowKind::ValueBoxes: return {group, key, {}, "boxes"};
+    case RowKind::LastDrawCount: return {group, key, {}, "countBoxes"};
+    case RowKind::SumSwing: return {group, key, "text", {}};
+    default: break;
+  }
+  return {group, key, {}, {}};
 }
+
+constexpr std::string_view kBoundKeys[] = {"min", "max"};
 
 void readRow(json& value, const std::string& path, const FileKeys& keys, const RowView& row) {
   std::vector<std::string_view> known = {"tolerant"};
   if (row.text) known.push_back(keys.text);
   if (!row.boxes.empty()) known.push_back(keys.boxes);
   if (row.mode) known.push_back("mode");
+  if (!row.bounds.empty()) known.insert(known.end(), std::begin(kBoundKeys), std::end(kBoundKeys));
   const ObjectReader r(value, path, known);
   if (row.text) r.readText(keys.text, *row.text);
   if (!row.boxes.empty()) r.readBools(keys.boxes, row.boxes);
+  for (std::size_t b = 0; b < row.bounds.size(); ++b) r.readBound(kBoundKeys[b], row.bounds[b]);
   if (row.mode) r.readMode("mode", *row.mode);
   r.readBool("tolerant", *row.tolerant);
 }
@@ -171,7 +202,7 @@ void readGroup(json& value, ConditionGroup g, Conditions& c) {
 
 Conditions readConditions(json& root) {
   Conditions c;
-  const ObjectReader top(root, "", {"danGroup", "danSumSpanProduct", "positionDigits", "shape"});
+  const ObjectReader top(root, "", {"danGroup", "danSumSpanProduct", "positionDigits", "shape", "extra"});
   for (ConditionGroup g : kAllGroups) {
     if (json* v = top.find(groupKeyOf(g))) readGroup(*v, g, c);
   }
@@ -185,6 +216,9 @@ json rowJson(const FileKeys& keys, const ConstRowView& row) {
   if (row.text) value[std::string(keys.text)] = *row.text;
   if (!row.boxes.empty()) value[std::string(keys.boxes)] = std::vector<bool>(row.boxes.begin(), row.boxes.end());
   if (row.mode) value["mode"] = modeText(*row.mode);
+  for (std::size_t b = 0; b < row.bounds.size(); ++b) {
+    value[std::string(kBoundKeys[b])] = row.bounds[b] ? json(*row.bounds[b]) : json(nullptr);
+  }
   return value;
 }
 
@@ -274,12 +308,17 @@ std::string printableExcerpt(std::string_view text, std::size_t maxBytes) {
 
 std::string writeConditionFile(const Conditions& c) {
   json root = json::object();
+  // The extra group is written only when it is touched, so a file without it
+  // reads and writes as it did before the group existed.
+  const auto written = [&c](ConditionGroup g) { return g != ConditionGroup::Extra || c.extra != ExtraConditions{}; };
   for (ConditionGroup g : kAllGroups) {
+    if (!written(g)) continue;
     json& group = root[std::string(groupKeyOf(g))];
     group = {{"minMisses", rangeOf(c, g).minMisses}, {"maxMisses", rangeOf(c, g).maxMisses}};
     if (const bool* repeats = countRepeatsOnceOf(c, g)) group["countRepeatsOnce"] = *repeats;
   }
   for (RowRef r : kAllRows) {
+    if (!written(r.group)) continue;
     const FileKeys keys = fileKeysOf(r);
     json& group = root[std::string(keys.group)];
     if (keys.row.empty()) {
@@ -304,8 +343,19 @@ std::string conditionFileKeysHelp() {
   shape.sumTail, shape.span, shape.sum, shape.twoDigit
                                  {text, tolerant}                           杀和尾 杀跨度 杀和值 杀二码
   shape.minMisses/maxMisses      integer 0..7
-  mode is "keep" (留) or "kill" (删); countBoxes default [false,true,true(,true,true)];
-  digitBoxes and boxes default all false; texts default "".
+  extra.route, extra.sizeClass   {boxes[9], mode, tolerant}                 012路, 大中小
+      route boxes: 00 01 02 10 11 12 20 21 22 (tens mod 3, units mod 3);
+      sizeClass boxes: 大大 大中 大小 中大 中中 中小 小大 小中 小小 (小 0-2, 中 3-6, 大 7-9)
+  extra.form                     {boxes[4], mode, tolerant}                 形态 对子 连号 对码 杂号
+  extra.repeat, extra.neighbour  {countBoxes[3], mode, tolerant}            重号, 邻号 (count 0 1 2)
+  extra.sumSwing                 {text, tolerant}                           杀和值振幅 0..18
+  extra.omission                 {min, max, mode, tolerant}                 遗漏 range
+      min, max: null (open) or a whole number >= 0; no part when both null or min > max
+  extra.minMisses/maxMisses      integer 0..7
+  mode is "keep" (留) or "kill" (删); countBoxes default [false,true,true(,true,true)]
+  (extra: all false); digitBoxes and boxes default all false; texts default "".
+  重号, 邻号, 和值振幅 and 遗漏 compare with the newest draw of the history given
+  (--history); without one they take no part.
 )";
 }
 

@@ -19,10 +19,23 @@ RowIdle idleReason(const Conditions& conditions, RowRef row) {
     case RowKind::Dan:
     case RowKind::DanSumSpanProduct: return digitMaskOf(*view.text) == 0 ? RowIdle::NoDigits : RowIdle::NoCountBox;
     case RowKind::PositionDigits:
-    case RowKind::Pattern: return RowIdle::NothingTicked;
-    case RowKind::KillList: break;
+    case RowKind::Pattern:
+    case RowKind::ValueBoxes: return RowIdle::NothingTicked;
+    case RowKind::KillList: return RowIdle::NoDigits;
+    // The rows that read the last draw: their own reason first, else the history.
+    case RowKind::LastDrawCount:
+      for (bool box : view.boxes) {
+        if (box) return RowIdle::NoHistory;
+      }
+      return RowIdle::NoCountBox;
+    case RowKind::SumSwing: return digitMaskOf(*view.text) == 0 ? RowIdle::NoDigits : RowIdle::NoHistory;
+    case RowKind::Omission: break;
   }
-  return RowIdle::NoDigits;
+  const std::optional<int>& min = view.bounds[0];
+  const std::optional<int>& max = view.bounds[1];
+  if (!min && !max) return RowIdle::NoBounds;
+  if (min && max && *min > *max) return RowIdle::BoundsReversed;
+  return RowIdle::NoHistory;
 }
 
 class Recorder : public RunObserver {
@@ -62,7 +75,7 @@ class Recorder : public RunObserver {
 
 }  // namespace
 
-Analysis analyse(const Conditions& conditions) {
+Analysis analyse(const Conditions& conditions, const LastDraw* lastDraw) {
   Analysis a{};
   for (std::size_t r = 0; r < kAllRows.size(); ++r) {
     const RowRef row = kAllRows[r];
@@ -80,7 +93,7 @@ Analysis analyse(const Conditions& conditions) {
 
   EngineData data;
   buildCandidatePool(data);
-  PlainInputs inputs(conditions);
+  PlainInputs inputs(conditions, lastDraw ? std::optional<LastDraw>(*lastDraw) : std::nullopt);
   Recorder recorder(conditions, a);
   a.result = runFilter(data, inputs, recorder);
   a.levelCount = data.levelCount;
@@ -89,6 +102,90 @@ Analysis analyse(const Conditions& conditions) {
       if (data.passCounts[i] == data.levelCount) a.survivors.set(i);
     }
   }
+  return a;
+}
+
+LastDrawAnalyser::LastDrawAnalyser(const Conditions& conditions) : current_(twostar::analyse(conditions)) {
+  PlainInputs inputs(conditions);
+  for (std::size_t l = 0; l < base_.size(); ++l) {
+    const LevelAnalysis& level = current_.levels[l];
+    base_[l].conditionCount = level.conditionCount;
+    for (std::size_t i = 0; i < kCandidateCount; ++i) base_[l].hits[i] = level.conditionCount - level.misses[i];
+  }
+  for (std::size_t r = 0; r < kAllRows.size(); ++r) {
+    const RowRef row = kAllRows[r];
+    if (!readsLastDraw(row)) continue;
+    ExtraSelection selection = readExtraRow(inputs, static_cast<ExtraRow>(row.index));
+    if (!selection.hasValue) continue;  // idle whatever the last draw
+    const auto level = static_cast<std::size_t>(levelIndexOf(row.group, current_.rows[r].level));
+    base_[level].reread = true;
+    rows_.push_back({r, level, selection, {}});
+    if (!readsOmission(row)) rows_.back().byNumber.resize(kCandidateCount);
+  }
+}
+
+const Analysis& LastDrawAnalyser::analyse(const LastDraw* lastDraw) {
+  if (rows_.empty()) return current_;
+  Analysis& a = current_;
+  for (std::size_t l = 0; l < base_.size(); ++l) {
+    if (base_[l].reread) levels_[l] = base_[l];
+  }
+  std::array<LevelBase, kLevelCount>& levels = levels_;
+  Marks made;
+  for (ReadRow& r : rows_) {
+    RowAnalysis& row = a.rows[r.ordinal];
+    const Marks* found = &made;
+    bool takesPart = false;
+    if (lastDraw && !r.byNumber.empty()) {
+      std::optional<Marks>& cached = r.byNumber[static_cast<std::size_t>(lastDraw->number)];
+      if (!cached) {
+        cached.emplace();
+        extraRowMarks(r.selection, lastDraw, *cached);
+      }
+      found = &*cached;
+      takesPart = true;
+    } else {
+      takesPart = extraRowMarks(r.selection, lastDraw, made);
+    }
+    const Marks& marks = *found;
+    row.idle = takesPart ? RowIdle::None : RowIdle::NoHistory;
+    row.keeps.reset();
+    if (!takesPart) continue;
+    LevelBase& level = levels[r.level];
+    ++level.conditionCount;
+    for (std::size_t i = 0; i < kCandidateCount; ++i) level.hits[i] += marks[i];
+    for (std::size_t i = 0; i < kCandidateCount; ++i) {
+      if (marks[i]) row.keeps.set(i);
+    }
+  }
+  a.levelCount = 0;
+  a.survivors.set();
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    LevelAnalysis& level = a.levels[l];
+    const LevelBase& hits = levels[l];
+    if (hits.reread) {
+      level.conditionCount = hits.conditionCount;
+      std::optional<HitWindow> window;
+      if (level.conditionCount > 0 && level.kind == LevelKind::Strict) {
+        window = HitWindow{level.conditionCount, level.conditionCount};
+      } else if (level.conditionCount > 0 && level.range.maxMisses >= level.range.minMisses) {
+        window = HitWindow{level.conditionCount - level.range.maxMisses, level.conditionCount - level.range.minMisses};
+      }
+      level.counts = window.has_value();
+      level.rangeEmpty = level.kind == LevelKind::Tolerant && level.conditionCount > 0 && !window;
+      level.passes.reset();
+      for (std::size_t i = 0; i < kCandidateCount; ++i) {
+        level.misses[i] = level.conditionCount - hits.hits[i];
+        if (window && window->contains(hits.hits[i])) level.passes.set(i);
+      }
+    }
+    if (level.counts) {
+      ++a.levelCount;
+      a.survivors &= level.passes;
+    }
+  }
+  if (a.levelCount == 0) a.survivors.reset();
+  a.result = resultOf(a.survivors, a.levelCount);
   return a;
 }
 

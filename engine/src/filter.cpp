@@ -1,6 +1,7 @@
 #include "twostar/filter.h"
 
 #include "twostar/candidate.h"
+#include "twostar/plain_inputs.h"
 
 namespace twostar {
 
@@ -125,6 +126,29 @@ FilterResult writeResult(EngineData& data, ConditionInputs& inputs) {
   return result;
 }
 
+FilterResult resultOf(const NumberSet& survivors, int levelCount) {
+  FilterResult result;
+  if (levelCount == 0) {
+    result.countCaption = kNothingTookPart;
+    return result;
+  }
+  result.numbersText.reserve(3 * kCandidateCount);
+  for (int i = 0; i < kCandidateCount; ++i) {
+    if (!survivors.test(static_cast<std::size_t>(i))) continue;
+    if (!result.numbersText.empty()) result.numbersText += ' ';
+    result.numbersText += candidateText(i);
+  }
+  result.countCaption = "共" + std::to_string(survivors.count()) + "注";
+  return result;
+}
+
+FilterResult runConditions(const Conditions& conditions, const LastDraw* lastDraw) {
+  EngineData data;
+  buildCandidatePool(data);
+  PlainInputs inputs(conditions, lastDraw ? std::optional<LastDraw>(*lastDraw) : std::nullopt);
+  return runFilter(data, inputs);
+}
+
 FilterResult runFilter(EngineData& data, ConditionInputs& inputs) { return run(data, inputs, nullptr); }
 FilterResult runFilter(EngineData& data, ConditionInputs& inputs, RunObserver& observer) {
   return run(data, inputs, &observer);
@@ -144,6 +168,7 @@ void applyRow(EngineData& data, ConditionInputs& inputs, RowRef row) {
         applyKillListRow(data, inputs, killListKindOf(row.index));
       }
       return;
+    case ConditionGroup::Extra: applyExtraRow(data, inputs, static_cast<ExtraRow>(row.index)); return;
   }
 }
 

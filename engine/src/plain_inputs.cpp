@@ -8,7 +8,7 @@ namespace twostar {
 namespace {
 
 const char* groupNumber(ConditionGroup g) {
-  static const char* names[] = {"1", "2", "3", "4"};
+  static const char* names[] = {"1", "2", "3", "4", "5"};
   return names[static_cast<int>(g)];
 }
 
@@ -44,7 +44,8 @@ std::string PlainInputs::text(RowRef row) {
 
 bool PlainInputs::countBox(RowRef row, int count) {
   note("countBox", row, count);
-  if (rowKindOf(row) != RowKind::Dan && rowKindOf(row) != RowKind::DanSumSpanProduct) return false;
+  const RowKind kind = rowKindOf(row);
+  if (kind != RowKind::Dan && kind != RowKind::DanSumSpanProduct && kind != RowKind::LastDrawCount) return false;
   return rowView(conditions_, row).boxes[static_cast<std::size_t>(count)];
 }
 
@@ -71,7 +72,19 @@ bool PlainInputs::boxTicked(RowRef row, int box) {
 std::string PlainInputs::boxCaption(RowRef row, int box) {
   note("boxCaption", row, box);
   if (row.group == ConditionGroup::PositionDigits) return std::to_string(box);
+  if (row.group == ConditionGroup::Extra) return std::string(extraBoxCaption(row, box));
   return patternsOf(patternKindOf(row.index)).at(static_cast<std::size_t>(box));
+}
+
+std::optional<int> PlainInputs::bound(RowRef row, int which) {
+  note("bound", row, which);
+  const auto bounds = rowView(conditions_, row).bounds;
+  return static_cast<std::size_t>(which) < bounds.size() ? bounds[static_cast<std::size_t>(which)] : std::nullopt;
+}
+
+const LastDraw* PlainInputs::lastDraw() {
+  if (trace_) trace_->push_back("lastDraw");
+  return lastDraw_ ? &*lastDraw_ : nullptr;
 }
 
 }  // namespace twostar

@@ -65,6 +65,9 @@ std::string idleText(RowIdle idle, KeepMode mode) {
     case RowIdle::None: return {};
     case RowIdle::NoDigits: return "没有数字";
     case RowIdle::NoCountBox: return "计数框全未勾选";
+    case RowIdle::NoBounds: return "没有填写范围";
+    case RowIdle::BoundsReversed: return "最小大于最大";
+    case RowIdle::NoHistory: return "没有开奖历史";
     case RowIdle::NothingTicked: break;
   }
   return mode == KeepMode::Kill ? "全部勾选（删）" : "没有勾选";

@@ -1,4 +1,5 @@
 #include "twostar/combination.h"
+#include "twostar/last_draw.h"
 
 #include <algorithm>
 
@@ -6,12 +7,13 @@
 
 namespace twostar {
 
-SetRun runSet(const Conditions& set, std::span<const Draw> /*earlier*/) {
-  const Analysis a = analyse(set);
+SetRun runSet(const Conditions& set, std::span<const Draw> earlier) {
+  const std::optional<LastDraw> last = lastDrawOf(earlier);
+  const Analysis a = analyse(set, last ? &*last : nullptr);
   return {a.levelCount > 0, a.survivors, a.result};
 }
 
-bool setReadsDraws(const Conditions& /*set*/) { return false; }
+bool setReadsDraws(const Conditions& set) { return LastDrawAnalyser(set).changesByLastDraw(); }
 
 CombinedResult combineSetRuns(std::span<const SetRun> sets, ToleranceRange range) {
   CombinedResult c;

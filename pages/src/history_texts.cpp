@@ -167,9 +167,9 @@ std::string backtestSummary(const Backtest& b, std::string_view what, bool haveH
   const std::string subject(what);
   if (!haveHistory) return "还没有开奖历史：先粘贴或导入。";
   if (b.nothingTakesPart) return subject + "：没有条件参与缩水，每期都不会保留。";
-  return subject + "回测" + std::to_string(b.drawCount) + "期：保留" + std::to_string(b.keptCount) + "期，淘汰" +
-         std::to_string(b.drawCount - b.keptCount) + "期，保留率" + percentText(b.keptCount, b.drawCount) +
-         "；本组条件保留" + std::to_string(b.survivorCount) + "注。";
+  return subject + "回测" + std::to_string(b.drawCount) + "期：保留" + std::to_string(b.keptCount) + "期（随机期望 " +
+         expectedKeptText(b) + " 期），淘汰" + std::to_string(b.drawCount - b.keptCount) + "期，保留率" +
+         percentText(b.keptCount, b.drawCount) + "；本组条件保留" + std::to_string(b.survivorCount) + "注。";
 }
 
 std::string setConditionsText(std::string_view setName) { return "方案「" + std::string(setName) + "」"; }

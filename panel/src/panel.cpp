@@ -61,35 +61,40 @@ class Panel::Inputs : public ConditionInputs {
   void stop() { stopped_ = true; }
   void resume() { stopped_ = false; }
 
-  bool tolerant(RowRef row) override { return !stopped_ && kit_.ticked(panel_.row(row).tolerant.id); }
+  // Rows and groups that are not on the panel (the extra group) answer as
+  // untouched, so they take no part in the panel's runs.
+  bool tolerant(RowRef row) override { return !stopped_ && onPanel(row) && kit_.ticked(panel_.row(row).tolerant.id); }
   bool keepTicked(RowRef row) override {
+    if (stopped_ || !onPanel(row)) return true;
     const TickHandle keep = panel_.row(row).keep;
-    return stopped_ || (keep.id != kNoControl && kit_.ticked(keep.id));
+    return keep.id != kNoControl && kit_.ticked(keep.id);
   }
   std::string text(RowRef row) override {
+    if (stopped_ || !onPanel(row)) return {};
     const EditHandle edit = panel_.row(row).edit;
-    return stopped_ || edit.id == kNoControl ? std::string() : kit_.text(edit.id);
+    return edit.id == kNoControl ? std::string() : kit_.text(edit.id);
   }
   bool countBox(RowRef row, int count) override {
-    return !stopped_ && kit_.ticked(panel_.row(row).countBoxes.at(static_cast<std::size_t>(count)).id);
+    return !stopped_ && onPanel(row) && kit_.ticked(panel_.row(row).countBoxes.at(static_cast<std::size_t>(count)).id);
   }
   bool countRepeatsOnce(ConditionGroup group) override {
+    if (stopped_ || !onPanel(group)) return true;
     const TickHandle box = panel_.group(group).repeatsOnce;
-    return stopped_ || (box.id != kNoControl && kit_.ticked(box.id));
+    return box.id != kNoControl && kit_.ticked(box.id);
   }
   int minMisses(ConditionGroup group) override {
-    return stopped_ ? 0 : kit_.selectedIndex(panel_.group(group).minMisses.id);
+    return stopped_ || !onPanel(group) ? 0 : kit_.selectedIndex(panel_.group(group).minMisses.id);
   }
   int maxMisses(ConditionGroup group) override {
-    return stopped_ ? 0 : kit_.selectedIndex(panel_.group(group).maxMisses.id);
+    return stopped_ || !onPanel(group) ? 0 : kit_.selectedIndex(panel_.group(group).maxMisses.id);
   }
   bool boxTicked(RowRef row, int box) override {
-    if (stopped_) return false;
+    if (stopped_ || !onPanel(row)) return false;
     const ControlId id = panel_.runTimeBox(row, box);
     return id != kNoControl && kit_.ticked(id);
   }
   std::string boxCaption(RowRef row, int box) override {
-    if (stopped_) return {};
+    if (stopped_ || !onPanel(row)) return {};
     const ControlId id = panel_.runTimeBox(row, box);
     return id == kNoControl ? std::string() : kit_.caption(id);
   }
@@ -100,6 +105,14 @@ class Panel::Inputs : public ConditionInputs {
   }
 
  private:
+  static bool onPanel(ConditionGroup group) {
+    for (ConditionGroup g : kPanelGroups) {
+      if (g == group) return true;
+    }
+    return false;
+  }
+  static bool onPanel(RowRef row) { return onPanel(row.group); }
+
   Panel& panel_;
   Toolkit& kit_;
   bool stopped_ = false;
@@ -148,7 +161,7 @@ void Panel::resolve() {
   };
   const std::initializer_list<Kind> edits = {Kind::Edit, Kind::MultiLineEdit};
   const std::initializer_list<Kind> ticks = {Kind::CheckBox, Kind::RadioButton};
-  for (RowRef r : kAllRows) {
+  for (RowRef r : kPanelRows) {
     RowControls& c = rows_[static_cast<std::size_t>(rowOrdinal(r))];
     c.tolerant = {find(Role::Tolerant, r, 0, ticks)};
     const RowKind kind = rowKindOf(r);
@@ -171,7 +184,7 @@ void Panel::resolve() {
       c.clear = {find(Role::Clear, r, 0, {Kind::Button})};
     }
   }
-  for (ConditionGroup g : kAllGroups) {
+  for (ConditionGroup g : kPanelGroups) {
     GroupControls& c = groups_[static_cast<std::size_t>(g)];
     c.minMisses = {find(Role::MinMisses, {g, 0}, 0, {Kind::ComboBox})};
     c.maxMisses = {find(Role::MaxMisses, {g, 0}, 0, {Kind::ComboBox})};
@@ -324,7 +337,7 @@ void Panel::clear(RowRef r) { toolkit_.setText(row(r).edit.id, {}); }
 
 Conditions Panel::conditions() {
   Conditions c;
-  for (RowRef r : kAllRows) {
+  for (RowRef r : kPanelRows) {
     const RowControls& controls = row(r);
     const RowView v = rowView(c, r);
     *v.tolerant = toolkit_.ticked(controls.tolerant.id);
@@ -336,7 +349,7 @@ Conditions Panel::conditions() {
       v.boxes[i] = box != kNoControl && toolkit_.ticked(box);
     }
   }
-  for (ConditionGroup g : kAllGroups) {
+  for (ConditionGroup g : kPanelGroups) {
     const GroupControls& controls = group(g);
     rangeOf(c, g) = {toolkit_.selectedIndex(controls.minMisses.id), toolkit_.selectedIndex(controls.maxMisses.id)};
     if (bool* repeats = countRepeatsOnceOf(c, g)) *repeats = toolkit_.ticked(controls.repeatsOnce.id);
@@ -345,7 +358,7 @@ Conditions Panel::conditions() {
 }
 
 void Panel::setConditions(const Conditions& c) {
-  for (RowRef r : kAllRows) {
+  for (RowRef r : kPanelRows) {
     const RowControls& controls = row(r);
     const ConstRowView v = rowView(c, r);
     toolkit_.setTicked(controls.tolerant.id, *v.tolerant);
@@ -357,7 +370,7 @@ void Panel::setConditions(const Conditions& c) {
       if (box != kNoControl) toolkit_.setTicked(box, v.boxes[i]);
     }
   }
-  for (ConditionGroup g : kAllGroups) {
+  for (ConditionGroup g : kPanelGroups) {
     const GroupControls& controls = group(g);
     toolkit_.setSelectedIndex(controls.minMisses.id, rangeOf(c, g).minMisses);
     toolkit_.setSelectedIndex(controls.maxMisses.id, rangeOf(c, g).maxMisses);

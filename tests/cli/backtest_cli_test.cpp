@@ -49,12 +49,12 @@ TEST(BacktestCli, TableSummaryAndRiskiestRows) {
   const Outcome o = runCli({"backtest", panel, history});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
-            "4 draws: 2 kept (50.0%), 2 removed; 9 numbers survive\n"
-            "期号\t开奖\t号码\t结果\n"
-            "2026001\t115\t15\tkept\n"
-            "2026002\t312\t12\tremoved by 型态 严格级\n"
-            "2026003\t534\t34\tremoved by 定胆 严格级\n"
-            "2026004\t219\t19\tkept\n"
+            "4 draws: 2 kept (50.0%, 随机期望 0.4 期), 2 removed; 9 numbers survive\n"
+            "期号\t开奖\t号码\t结果\t注数\n"
+            "2026001\t115\t15\tkept\t9\n"
+            "2026002\t312\t12\tremoved by 型态 严格级\t9\n"
+            "2026003\t534\t34\tremoved by 定胆 严格级\t9\n"
+            "2026004\t219\t19\tkept\t9\n"
             "draws each row would have removed on its own, riskiest first:\n"
             "二码\t2\n"
             "十位\t1\n");
@@ -62,7 +62,7 @@ TEST(BacktestCli, TableSummaryAndRiskiestRows) {
                    "after the 期号 come 3 numbers, not all single digits\n");
 
   const Outcome last = runCli({"backtest", "--last", "2", panel, history});
-  EXPECT_NE(last.out.find("2 draws: 1 kept (50.0%)"), std::string::npos) << last.out;
+  EXPECT_NE(last.out.find("2 draws: 1 kept (50.0%, 随机期望 0.2 期)"), std::string::npos) << last.out;
   EXPECT_EQ(last.out.find("2026002"), std::string::npos);
   EXPECT_EQ(runCli({"backtest", "--last", "all", panel, history}).out, o.out);
   EXPECT_EQ(runCli({"backtest", "--last", "400", panel, history}).out, o.out);
@@ -78,10 +78,12 @@ TEST(BacktestCli, Json) {
   EXPECT_EQ(j["kept"], 1);
   EXPECT_EQ(j["removed"], 2);
   EXPECT_DOUBLE_EQ(j["rate"].get<double>(), 1.0 / 3);
+  EXPECT_DOUBLE_EQ(j["expectedKept"].get<double>(), 0.27);
   EXPECT_EQ(j["nothingTakesPart"], false);
   ASSERT_EQ(j["table"].size(), 3u);
   EXPECT_EQ(j["table"][0], nlohmann::json::parse(
-                               R"({"issue": "2026002", "draw": "312", "number": "12", "kept": false, "removedBy": "型态 严格级"})"));
+                               R"({"issue": "2026002", "draw": "312", "number": "12", "kept": false, "removedBy": "型态 严格级",
+                                   "survivors": 9})"));
   EXPECT_EQ(j["table"][2]["removedBy"], nullptr);
   EXPECT_EQ(j["rows"][1], nlohmann::json::parse(R"({"row": "十位", "group": "定胆", "removed": 1})"));
   EXPECT_EQ(j["unreadableLines"][0]["line"], 4);
@@ -91,9 +93,10 @@ TEST(BacktestCli, Json) {
 TEST(BacktestCli, NothingTakingPartAndStandardInput) {
   const Outcome o = runCli({"backtest", "-", writeFile("bt_plain.txt", "358\n102\n")}, "{}");
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "2 draws: 0条件参与缩水, no condition takes part\n期号\t开奖\t号码\t结果\n-\t358\t58\t-\n-\t102\t02\t-\n");
+  EXPECT_EQ(o.out,
+            "2 draws: 0条件参与缩水, no condition takes part\n期号\t开奖\t号码\t结果\t注数\n-\t358\t58\t-\t-\n-\t102\t02\t-\t-\n");
   const Outcome fromStdin = runCli({"backtest", writeFile("bt_panel.json", kPanel), "-"}, "1 115\n");
-  EXPECT_NE(fromStdin.out.find("1 draws: 1 kept (100.0%)"), std::string::npos) << fromStdin.out;
+  EXPECT_NE(fromStdin.out.find("1 draws: 1 kept (100.0%, 随机期望 0.1 期)"), std::string::npos) << fromStdin.out;
 }
 
 TEST(BacktestCli, RefusalsExitTwoWithOneLine) {

@@ -1,5 +1,6 @@
 // twostar-cli explain, run in process.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "cli_driver.h"
 #include "twostar/cli/cli.h"
+#include "twostar/rows.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(Explain, ReportAsJson) {
   const Outcome o = runCli({"explain", "--json", writeFile("explain.json", kPanel)});
   ASSERT_EQ(o.status, 0);
   const auto j = nlohmann::json::parse(o.out);
-  ASSERT_EQ(j["rows"].size(), 19u);
+  ASSERT_EQ(j["rows"].size(), twostar::kAllRows.size());
   EXPECT_EQ(j["rows"][0]["row"], "后二胆1");
   EXPECT_EQ(j["rows"][0]["kept"], 19);
   EXPECT_EQ(j["rows"][0]["riskiest"], true);
@@ -61,7 +63,7 @@ TEST(Explain, ReportAsJson) {
   EXPECT_EQ(j["rows"][6]["takesPart"], false);
   EXPECT_EQ(j["rows"][6]["idle"], nullptr);
   EXPECT_EQ(j["rows"][10]["idle"], "nothingTicked");
-  ASSERT_EQ(j["levels"].size(), 8u);
+  ASSERT_EQ(j["levels"].size(), 10u);
   EXPECT_EQ(j["levels"][3]["level"], "胆合跨积 容错级");
   EXPECT_EQ(j["levels"][3]["rangeEmpty"], true);
   EXPECT_EQ(j["levels"][3]["counts"], false);
@@ -128,10 +130,52 @@ TEST(Explain, RefusalsExitTwoWithOneLine) {
   }
 }
 
+// 重号 留 2 and 遗漏 0..0: with the history "… 894" the numbers of 8, 9 and 4
+// twice over, and only 94 (上期) has 遗漏 0.
+const char* kLastDrawPanel = R"({"extra": {"repeat": {"countBoxes": [false, false, true]},
+                                           "omission": {"min": 0, "max": 0, "tolerant": true}}})";
+
+TEST(Explain, LastDrawRowsNeedTheHistoryOption) {
+  const std::string file = writeFile("extra.json", kLastDrawPanel);
+  const std::string history = writeFile("extra_history.txt", "2025216 123\n2025217 894\n");
+
+  EXPECT_EQ(runCli({file}).out, "\n0条件参与缩水\n");
+  EXPECT_EQ(runCli({file, "--history", history}).out, "94\n共1注\n");
+  EXPECT_EQ(runCli({"--history", history, "--json", file}).out, "{\"numbersText\": \"94\", \"countCaption\": \"共1注\"}\n");
+  // A history without a draw is refused.
+  EXPECT_EQ(runCli({file, "--history", writeFile("blank.txt", "期号 号码\n")}).status, 2);
+
+  const Outcome without = runCli({"explain", file});
+  ASSERT_EQ(without.status, 0);
+  EXPECT_NE(without.out.find("重号"), std::string::npos);
+  EXPECT_NE(without.out.find("没有开奖历史"), std::string::npos) << without.out;
+  const auto j = nlohmann::json::parse(runCli({"explain", "--json", file}).out);
+  EXPECT_EQ(j["rows"][22]["row"], "重号");
+  EXPECT_EQ(j["rows"][22]["idle"], "noHistory");
+  EXPECT_EQ(j["rows"][22]["reason"], "没有开奖历史");
+
+  const auto with = nlohmann::json::parse(runCli({"explain", "--json", "--history", history, file}).out);
+  EXPECT_EQ(with["rows"][22]["takesPart"], true);
+  EXPECT_EQ(with["rows"][22]["keeps"], "44 49 94 99");
+  EXPECT_EQ(with["levels"][9]["level"], "扩展 容错级");
+  EXPECT_EQ(with["levels"][9]["passed"], 1);
+  const Outcome verdict = runCli({"explain", "--history", history, file, "49"});
+  EXPECT_NE(verdict.out.find("结论：被「扩展 容错级」淘汰"), std::string::npos) << verdict.out;
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{file, "--history"},
+                                               {"explain", file, "--history", history, "--history", history},
+                                               {"explain", "-", "--history", "-"},
+                                               {file, "--history", writeFile("none.txt", "")}}) {
+    const Outcome refused = runCli(args, "{}");
+    EXPECT_EQ(refused.status, 2) << args.back();
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+}
+
 TEST(Explain, Help) {
   const Outcome o = runCli({"explain", "--help"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_NE(o.out.find("twostar-cli explain [--json] FILE [NUMBER]"), std::string::npos);
+  EXPECT_NE(o.out.find("twostar-cli explain [--json] [--history HISTORY] FILE [NUMBER]"), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,40 @@ TEST(ConditionFile, WrittenFileReadsBackTheSame) {
   EXPECT_EQ(*r.conditions, c);
 }
 
+TEST(ConditionFile, ExtraGroupReadsAndWritesBack) {
+  const ConditionFileResult r = parseConditionFile(R"({"extra": {
+      "route": {"boxes": [true, false, false, false, false, false, false, false, true], "mode": "kill"},
+      "sizeClass": {"tolerant": true},
+      "form": {"boxes": [false, true, false, false]},
+      "repeat": {"countBoxes": [false, false, true], "mode": "keep", "tolerant": true},
+      "neighbour": {"countBoxes": [true, false, false], "mode": "kill"},
+      "sumSwing": {"text": "0 5", "tolerant": false},
+      "omission": {"min": 3, "max": null, "mode": "kill", "tolerant": true},
+      "minMisses": 1, "maxMisses": 7}})");
+  ASSERT_TRUE(r.conditions) << r.error.keyPath << ": " << r.error.problem;
+  Conditions c;
+  c.extra.route = {{true, false, false, false, false, false, false, false, true}, KeepMode::Kill, false};
+  c.extra.sizeClass.tolerant = true;
+  c.extra.form.boxes[1] = true;
+  c.extra.repeat = {{false, false, true}, KeepMode::Keep, true};
+  c.extra.neighbour = {{true, false, false}, KeepMode::Kill, false};
+  c.extra.sumSwing.text = "0 5";
+  c.extra.omission = {{3, std::nullopt}, KeepMode::Kill, true};
+  c.extra.range = {1, 7};
+  EXPECT_EQ(*r.conditions, c);
+  const std::string written = writeConditionFile(c);
+  EXPECT_NE(written.find("\"min\": 3"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"max\": null"), std::string::npos) << written;
+  EXPECT_EQ(*parseConditionFile(written).conditions, c);
+
+  // An untouched extra group is not written: such files stay as they were.
+  Conditions panelOnly = c;
+  panelOnly.extra = {};
+  panelOnly.danGroup.rows[0].danText = "5";
+  EXPECT_EQ(writeConditionFile(panelOnly).find("extra"), std::string::npos);
+  EXPECT_EQ(writeConditionFile(*parseConditionFile(R"({"extra": {}})").conditions), writeConditionFile({}));
+}
+
 TEST(ConditionFile, RefusedWholeWithKeyPath) {
   struct Case {
     const char* json;
@@ -70,7 +104,7 @@ TEST(ConditionFile, RefusedWholeWithKeyPath) {
       {"[]", "(top level)", "object"},
       {"9E999", "", "not valid UTF-8 JSON"},  // a number too large to hold
       {R"({"shape": {"maxMisses": 1e400}})", "", "not valid UTF-8 JSON"},
-      {R"({"extra": 1})", "extra", "not a known key"},
+      {R"({"extras": 1})", "extras", "not a known key"},
       {R"({"danGroup": {"rows": [{"danTxt": "5"}]}})", "danGroup.rows[0].danTxt", "not a known key"},
       {R"({"danGroup": {"rows": [{}, {}, {"countBoxes": [true, true]}]}})", "danGroup.rows[2].countBoxes", "exactly 3"},
       {R"({"danGroup": {"rows": [{"countBoxes": [true, 1, true]}]}})", "danGroup.rows[0].countBoxes[1]", "true or false"},
@@ -91,6 +125,21 @@ TEST(ConditionFile, RefusedWholeWithKeyPath) {
       {R"({"shape": {"span": {"text": null}}})", "shape.span.text", "string"},
       {R"({"shape": {"span": {"mode": "kill"}}})", "shape.span.mode", "not a known key"},
       {R"({"shape": []})", "shape", "object"},
+      {R"({"extra": 1})", "extra", "object"},
+      {R"({"extra": {"route": {"boxes": [true, true, true, true]}}})", "extra.route.boxes", "exactly 9"},
+      {R"({"extra": {"form": {"boxes": [true, true, true, true, true, true, true, true, true]}}})", "extra.form.boxes", "exactly 4"},
+      {R"({"extra": {"repeat": {"countBoxes": [true, true, true, true, true]}}})", "extra.repeat.countBoxes", "exactly 3"},
+      {R"({"extra": {"neighbour": {"text": "1"}}})", "extra.neighbour.text", "not a known key"},
+      {R"({"extra": {"omission": {"min": -1}}})", "extra.omission.min", "null or a whole number"},
+      {R"({"extra": {"omission": {"max": 2.5}}})", "extra.omission.max", "null or a whole number"},
+      {R"({"extra": {"omission": {"max": "3"}}})", "extra.omission.max", "null or a whole number"},
+      {R"({"extra": {"omission": {"min": 2147483648}}})", "extra.omission.min", "null or a whole number"},
+      {R"({"extra": {"omission": {"boxes": []}}})", "extra.omission.boxes", "not a known key"},
+      {R"({"extra": {"sumSwing": {"mode": "keep"}}})", "extra.sumSwing.mode", "not a known key"},
+      {R"({"extra": {"route": {"mode": "删"}}})", "extra.route.mode", "\"keep\" or \"kill\""},
+      {R"({"extra": {"size": {}}})", "extra.size", "not a known key"},
+      {R"({"extra": {"maxMisses": 8}})", "extra.maxMisses", "0 to 7"},
+      {R"({"extra": {"countRepeatsOnce": true}})", "extra.countRepeatsOnce", "not a known key"},
   };
   for (const auto& c : cases) {
     const ConditionFileResult r = parseConditionFile(c.json);

@@ -36,6 +36,26 @@ TEST(ReadOrder, DanRowReadsCountBoxesOnlyAfterDigits) {
   EXPECT_EQ(log, expected);
 }
 
+TEST(ReadOrder, ExtraRowsReadTheirControlsThenTheLastDraw) {
+  Conditions c;
+  c.extra.repeat.countBoxes[1] = true;
+  c.extra.omission.bounds = {4, std::nullopt};
+  const Log log = readsOf(c, evaluateStrictLevel, ConditionGroup::Extra);
+  Log expected = {"tolerant 5.0", "keep 5.0"};
+  for (int b = 0; b < 9; ++b) expected.push_back("boxTicked 5.0 " + std::to_string(b));
+  expected.insert(expected.end(), {"tolerant 5.1", "keep 5.1"});
+  for (int b = 0; b < 9; ++b) expected.push_back("boxTicked 5.1 " + std::to_string(b));
+  expected.insert(expected.end(), {"tolerant 5.2", "keep 5.2"});
+  for (int b = 0; b < 4; ++b) expected.push_back("boxTicked 5.2 " + std::to_string(b));
+  expected.insert(expected.end(), {
+      "tolerant 5.3", "keep 5.3", "countBox 5.3 0", "countBox 5.3 1", "countBox 5.3 2", "lastDraw",
+      "tolerant 5.4", "keep 5.4", "countBox 5.4 0", "countBox 5.4 1", "countBox 5.4 2",  // no box: no last draw asked
+      "tolerant 5.5", "text 5.5",
+      "tolerant 5.6", "keep 5.6", "bound 5.6 0", "bound 5.6 1", "lastDraw",
+  });
+  EXPECT_EQ(log, expected);
+}
+
 TEST(ReadOrder, TolerantLevelReadsMaxThenMinOnlyWhenRowsTookPart) {
   Conditions c;
   Log log = readsOf(c, evaluateTolerantLevel, ConditionGroup::PositionDigits);

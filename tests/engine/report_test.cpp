@@ -33,7 +33,7 @@ Conditions fixture() {
 TEST(Report, RowsLevelsAndFinalLine) {
   const Analysis a = analyse(fixture());
   const ConditionReport r = conditionReport(a);
-  ASSERT_EQ(r.rows.size(), 19u);
+  ASSERT_EQ(r.rows.size(), kAllRows.size());
   using Cells = std::array<std::string, 5>;
   EXPECT_EQ(r.rows[0].cells, (Cells{"后二胆1", "严格级", "是", "19", "保留最少"}));
   EXPECT_EQ(r.rows[1].cells, (Cells{"后二胆2", "严格级", "否", "", "计数框全未勾选"}));

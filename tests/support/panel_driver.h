@@ -68,7 +68,7 @@ class PanelDriver {
   // Sets every control to `c`, as a user would.
   void apply(const Conditions& c) {
     panel::Panel& core = panel_.core();
-    for (RowRef r : kAllRows) {
+    for (RowRef r : kPanelRows) {
       const panel::RowControls& controls = core.row(r);
       const ConstRowView v = rowView(c, r);
       if (v.text) type(widget(controls.edit.id), *v.text);
@@ -80,7 +80,7 @@ class PanelDriver {
       if (v.mode) click(button((*v.mode == KeepMode::Keep ? controls.keep : controls.kill).id));
       tick(button(controls.tolerant.id), *v.tolerant);
     }
-    for (ConditionGroup g : kAllGroups) {
+    for (ConditionGroup g : kPanelGroups) {
       const panel::GroupControls& controls = core.group(g);
       if (const bool* repeats = countRepeatsOnceOf(c, g)) tick(button(controls.repeatsOnce.id), *repeats);
       choose(qobject_cast<QComboBox*>(widget(controls.minMisses.id)), rangeOf(c, g).minMisses);

@@ -4,7 +4,9 @@
 // no bit sets and no precomputed tables. The engine must agree with it.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "twostar/candidate.h"
 #include "twostar/conditions.h"
@@ -14,7 +16,8 @@ namespace twostar::test {
 
 class ReferenceFilter {
  public:
-  explicit ReferenceFilter(const Conditions& c) : c_(c) {
+  // `history`: the numbers of past draws, oldest first (none: no history).
+  explicit ReferenceFilter(const Conditions& c, std::vector<int> history = {}) : c_(c), history_(std::move(history)) {
     for (int i = 0; i < 100; ++i) pool_.push_back(std::string("0000" + std::to_string(i)).substr(std::to_string(i).size() + 2));
   }
 
@@ -29,6 +32,8 @@ class ReferenceFilter {
     level(true, [&](bool t) { positionRows(t); }, c_.positionDigits.range);
     level(false, [&](bool t) { shapeRows(t); }, c_.shape.range);
     level(true, [&](bool t) { shapeRows(t); }, c_.shape.range);
+    level(false, [&](bool t) { extraRows(t); }, c_.extra.range);
+    level(true, [&](bool t) { extraRows(t); }, c_.extra.range);
     if (levels_ == 0) return {"", "0条件参与缩水"};
     std::string joined;
     int count = 0;
@@ -163,7 +168,87 @@ class ReferenceFilter {
     }
   }
 
+  // The extra rows, from the words of their rules: values as texts, box
+  // captions written out, 上期 and 遗漏 looked up in the history itself.
+  void extraRows(bool tolerantLevel) {
+    const ExtraConditions& x = c_.extra;
+    const auto digit = [](char c) { return c - '0'; };
+    const auto sizeOf = [](char c) -> std::string {
+      if (std::string("012").find(c) != std::string::npos) return "小";
+      if (std::string("3456").find(c) != std::string::npos) return "中";
+      return "大";
+    };
+    const auto boxRow = [&](const auto& r, std::vector<std::string> captions, auto valueOf) {
+      if (r.tolerant != tolerantLevel) return;
+      std::string list = ",";
+      for (std::size_t b = 0; b < captions.size(); ++b) {
+        if (r.boxes[b] == (r.mode == KeepMode::Keep)) list += captions[b] + ",";
+      }
+      if (list == ",") return;
+      ++conditions_;
+      for (int i = 0; i < 100; ++i) {
+        if (list.find("," + valueOf(pool_[i]) + ",") != std::string::npos) ++hits_[i];
+      }
+    };
+    boxRow(x.route, {"00", "01", "02", "10", "11", "12", "20", "21", "22"}, [&](const std::string& c) {
+      return std::to_string(digit(c[0]) % 3) + std::to_string(digit(c[1]) % 3);
+    });
+    boxRow(x.sizeClass, {"大大", "大中", "大小", "中大", "中中", "中小", "小大", "小中", "小小"},
+           [&](const std::string& c) { return sizeOf(c[0]) + sizeOf(c[1]); });
+    boxRow(x.form, {"对子", "连号", "对码", "杂号"}, [&](const std::string& c) -> std::string {
+      const int d = std::abs(digit(c[0]) - digit(c[1]));
+      return d == 0 ? "对子" : d == 1 ? "连号" : d == 5 ? "对码" : "杂号";
+    });
+
+    const std::string last = history_.empty() ? std::string() : pool_[history_.back()];
+    const auto countRow = [&](const LastDrawCountRow& r, const std::string& digits) {
+      if (r.tolerant != tolerantLevel) return;
+      const std::string allowed = allowedText(r.countBoxes.data(), 3);
+      if (allowed.empty() || history_.empty()) return;
+      ++conditions_;
+      for (int i = 0; i < 100; ++i) {
+        const bool found = countIsAllowed(countCharsIn(pool_[i], digits), allowed);
+        if ((r.mode == KeepMode::Keep) == found) ++hits_[i];
+      }
+    };
+    countRow(x.repeat, last);
+    std::string neighbours;
+    for (char c : last) {
+      neighbours += std::to_string((digit(c) + 1) % 10);
+      neighbours += std::to_string((digit(c) + 9) % 10);
+    }
+    countRow(x.neighbour, neighbours);
+
+    if (x.sumSwing.tolerant == tolerantLevel && !slashList(x.sumSwing.text).empty() && !history_.empty()) {
+      ++conditions_;
+      const std::string list = "/" + slashList(x.sumSwing.text);
+      for (int i = 0; i < 100; ++i) {
+        const int swing = std::abs(std::stoi(digitSum(pool_[i])) - std::stoi(digitSum(last)));
+        if (list.find("/" + std::to_string(swing) + "/") == std::string::npos) ++hits_[i];
+      }
+    }
+
+    const OmissionRow& o = x.omission;
+    const bool bothEmpty = !o.bounds[0] && !o.bounds[1];
+    const bool reversed = o.bounds[0] && o.bounds[1] && *o.bounds[0] > *o.bounds[1];
+    if (o.tolerant == tolerantLevel && !bothEmpty && !reversed && !history_.empty()) {
+      ++conditions_;
+      for (int i = 0; i < 100; ++i) {
+        int omission = static_cast<int>(history_.size());
+        for (std::size_t k = history_.size(); k-- > 0;) {
+          if (history_[k] == i) {
+            omission = static_cast<int>(history_.size() - 1 - k);
+            break;
+          }
+        }
+        const bool inside = (!o.bounds[0] || *o.bounds[0] <= omission) && (!o.bounds[1] || omission <= *o.bounds[1]);
+        if (inside == (o.mode == KeepMode::Keep)) ++hits_[i];
+      }
+    }
+  }
+
   const Conditions& c_;
+  std::vector<int> history_;
   std::vector<std::string> pool_;
   std::vector<int> hits_, passes_;
   int conditions_ = 0, levels_ = 0;

@@ -87,7 +87,7 @@ class Win32Panel : public testing::Test {
   // Sets `c` with clicks and typing, generates, and compares with the engine.
   void runThroughWindows(const Conditions& c) {
     panel::Panel& core = panel_->core();
-    for (RowRef r : kAllRows) {
+    for (RowRef r : kPanelRows) {
       const panel::RowControls& controls = core.row(r);
       const ConstRowView v = rowView(c, r);
       setTicked(panel_->widget(controls.tolerant.id), *v.tolerant);
@@ -99,7 +99,7 @@ class Win32Panel : public testing::Test {
         setTicked(panel_->widget(box), v.boxes[i]);
       }
     }
-    for (ConditionGroup g : kAllGroups) {
+    for (ConditionGroup g : kPanelGroups) {
       const panel::GroupControls& controls = core.group(g);
       SendMessageW(panel_->widget(controls.minMisses.id), CB_SETCURSEL, static_cast<WPARAM>(rangeOf(c, g).minMisses), 0);
       SendMessageW(panel_->widget(controls.maxMisses.id), CB_SETCURSEL, static_cast<WPARAM>(rangeOf(c, g).maxMisses), 0);

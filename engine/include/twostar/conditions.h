@@ -3,6 +3,7 @@
 // the panel's initial state, in which no row takes part.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "twostar/types.h"
@@ -80,11 +81,50 @@ struct ShapeConditions {
   friend bool operator==(const ShapeConditions&, const ShapeConditions&) = default;
 };
 
+// A row of boxes over a value of the candidate: 012路 and 大中小 (9 boxes),
+// 形态 (4 boxes); see extraBoxCaption for their order.
+template <std::size_t N>
+struct ValueBoxRow {
+  std::array<bool, N> boxes{};
+  KeepMode mode = KeepMode::Keep;
+  bool tolerant = false;
+  friend bool operator==(const ValueBoxRow&, const ValueBoxRow&) = default;
+};
+
+// 重号 and 邻号: count boxes 0, 1, 2, all clear at first.
+struct LastDrawCountRow {
+  std::array<bool, 3> countBoxes{};
+  KeepMode mode = KeepMode::Keep;
+  bool tolerant = false;
+  friend bool operator==(const LastDrawCountRow&, const LastDrawCountRow&) = default;
+};
+
+// 遗漏: the range [min, max] (an empty bound is open; both empty: no part).
+struct OmissionRow {
+  std::array<std::optional<int>, 2> bounds{};  // min, max; each >= 0 when set
+  KeepMode mode = KeepMode::Keep;
+  bool tolerant = false;
+  friend bool operator==(const OmissionRow&, const OmissionRow&) = default;
+};
+
+struct ExtraConditions {
+  ValueBoxRow<9> route{};      // 012路
+  ValueBoxRow<9> sizeClass{};  // 大中小
+  ValueBoxRow<4> form{};       // 形态
+  LastDrawCountRow repeat{};     // 重号
+  LastDrawCountRow neighbour{};  // 邻号
+  KillListRow sumSwing{};        // 和值振幅
+  OmissionRow omission{};        // 遗漏
+  ToleranceRange range{};
+  friend bool operator==(const ExtraConditions&, const ExtraConditions&) = default;
+};
+
 struct Conditions {
   DanGroupConditions danGroup{};
   DanSumSpanProductConditions danSumSpanProduct{};
   PositionDigitConditions positionDigits{};
   ShapeConditions shape{};
+  ExtraConditions extra{};
   friend bool operator==(const Conditions&, const Conditions&) = default;
 };
 

@@ -7,10 +7,13 @@
 // that meets the row (never more than 1 per entry). Each row reads its
 // controls through ConditionInputs when it is applied.
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "twostar/conditions.h"
 #include "twostar/inputs.h"
 #include "twostar/types.h"
 
@@ -52,7 +55,7 @@ class RunObserver {
 // Fills the pool with "00".."99"; calls `yield` once per candidate.
 void buildCandidatePool(EngineData& data, const std::function<void()>& yield = {});
 
-// One complete run: clears the shown result, evaluates the eight levels
+// One complete run: clears the shown result, evaluates the ten levels
 // (each group strict, then tolerant, groups in order) and writes the result.
 // Builds the pool first if it is not complete.
 FilterResult runFilter(EngineData& data, ConditionInputs& inputs);
@@ -66,6 +69,12 @@ void evaluateTolerantLevel(EngineData& data, ConditionInputs& inputs, ConditionG
 
 // Turns passCounts and levelCount into the result and shows it.
 FilterResult writeResult(EngineData& data, ConditionInputs& inputs);
+// The result writeResult gives for these survivors after `levelCount` levels counted.
+FilterResult resultOf(const NumberSet& survivors, int levelCount);
+
+// One run of plain conditions, given the last draw of a history (null: none,
+// and the rows that read it take no part).
+FilterResult runConditions(const Conditions& conditions, const LastDraw* lastDraw = nullptr);
 
 // Applies one row under the row contract, dispatching on its group and place.
 void applyRow(EngineData& data, ConditionInputs& inputs, RowRef row);
@@ -81,5 +90,26 @@ void applyPositionDigitRow(EngineData& data, ConditionInputs& inputs, DigitPosit
 void applyPatternRow(EngineData& data, ConditionInputs& inputs, PatternKind kind);
 // Reads the edit box.
 void applyKillListRow(EngineData& data, ConditionInputs& inputs, KillListKind kind);
+
+// An extra row's controls as read: ValueBoxes rows "留", then each box;
+// LastDrawCount rows "留", then the count boxes from "0" up; 和值振幅 the edit
+// box; 遗漏 "留", then min and max.
+struct ExtraSelection {
+  ExtraRow row = ExtraRow::Route;
+  bool keep = true;
+  bool hasValue = false;  // the row has something to test (no last draw asked yet)
+  unsigned boxes = 0;     // ValueBoxes: the values listed; LastDrawCount: the counts allowed
+  std::bitset<19> killed;  // 和值振幅: the swings killed
+  std::optional<int> min, max;
+};
+ExtraSelection readExtraRow(ConditionInputs& inputs, ExtraRow row);
+// The candidates meeting it, or nothing when the row takes no part: no value,
+// or a row that reads the last draw without one.
+std::optional<NumberSet> extraRowKeeps(const ExtraSelection& selection, const LastDraw* lastDraw);
+// The same as one mark (0 or 1) per candidate; false when the row takes no part.
+bool extraRowMarks(const ExtraSelection& selection, const LastDraw* lastDraw,
+                   std::array<std::uint8_t, kCandidateCount>& marks);
+// Reads the selection, then (for the rows that read it) the last draw.
+void applyExtraRow(EngineData& data, ConditionInputs& inputs, ExtraRow row);
 
 }  // namespace twostar

@@ -1,6 +1,7 @@
 #pragma once
 // ConditionInputs served from plain values: for the command line and tests.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@ namespace twostar {
 
 class PlainInputs : public ConditionInputs {
  public:
-  explicit PlainInputs(Conditions conditions = {}) : conditions_(std::move(conditions)) {}
+  explicit PlainInputs(Conditions conditions = {}, std::optional<LastDraw> lastDraw = std::nullopt)
+      : conditions_(std::move(conditions)), lastDraw_(std::move(lastDraw)) {}
 
   Conditions& conditions() { return conditions_; }
+  // The last draw the runs are given (nothing: no history).
+  void setLastDraw(std::optional<LastDraw> lastDraw) { lastDraw_ = std::move(lastDraw); }
   const FilterResult& shown() const { return shown_; }
 
   // When set, every read is appended to `log` as a short line such as
@@ -29,6 +33,8 @@ class PlainInputs : public ConditionInputs {
   int maxMisses(ConditionGroup group) override;
   bool boxTicked(RowRef row, int box) override;
   std::string boxCaption(RowRef row, int box) override;
+  std::optional<int> bound(RowRef row, int which) override;
+  const LastDraw* lastDraw() override;
   void setResultText(std::string_view text) override { shown_.numbersText = text; }
   void setCountCaption(std::string_view caption) override { shown_.countCaption = caption; }
   void yield() override {}
@@ -38,6 +44,7 @@ class PlainInputs : public ConditionInputs {
   void note(const char* what, ConditionGroup group);
 
   Conditions conditions_;
+  std::optional<LastDraw> lastDraw_;
   FilterResult shown_;
   std::vector<std::string>* trace_ = nullptr;
 };

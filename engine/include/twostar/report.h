@@ -35,7 +35,7 @@ struct ReportLevel {
 };
 
 struct ConditionReport {
-  std::vector<ReportRow> rows;      // all 19, kAllRows order
+  std::vector<ReportRow> rows;      // every row, kAllRows order
   std::vector<ReportLevel> levels;  // levels with rows taking part, evaluation order
   int survivorCount;
   bool nothingCounted;    // no level counts: the run shows "0条件参与缩水"
@@ -49,7 +49,7 @@ ConditionReport conditionReport(const Analysis& a);
 std::string reportText(const ConditionReport& report);
 
 // Readable reason of an idle row: "没有数字", "计数框全未勾选", "没有勾选" ("留"),
-// "全部勾选" ("删").
+// "全部勾选" ("删"), "没有填写范围", "最小大于最大", "没有开奖历史".
 std::string idleText(RowIdle idle, KeepMode mode);
 
 // ---- One number's verdict --------------------------------------------------

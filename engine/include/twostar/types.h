@@ -2,6 +2,7 @@
 // Basic types shared by the whole filter engine.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,26 +26,35 @@ enum class DigitPosition { Tens, Units };
 enum class PatternKind { BigSmall, OddEven, PrimeComposite };
 enum class KillListKind { SumTail, Span, Sum, TwoDigit };
 
-// The four groups of condition rows, in evaluation order.
-enum class ConditionGroup { DanGroup, DanSumSpanProduct, PositionDigits, Shape };
+using NumberSet = std::bitset<kCandidateCount>;  // bit i = candidate i ("07" is bit 7)
+
+// The groups of condition rows, in evaluation order. The first four are the
+// filter panel's; Extra (扩展) has its own page and includes the rows that
+// read the last draw of a history.
+enum class ConditionGroup { DanGroup, DanSumSpanProduct, PositionDigits, Shape, Extra };
 inline constexpr std::array kAllGroups = {ConditionGroup::DanGroup, ConditionGroup::DanSumSpanProduct,
-                                          ConditionGroup::PositionDigits, ConditionGroup::Shape};
+                                          ConditionGroup::PositionDigits, ConditionGroup::Shape,
+                                          ConditionGroup::Extra};
+inline constexpr std::array kPanelGroups = {ConditionGroup::DanGroup, ConditionGroup::DanSumSpanProduct,
+                                            ConditionGroup::PositionDigits, ConditionGroup::Shape};
 
 // Number of rows of each group: 6 dan rows, 4 dan sum/span/product rows,
-// 2 position rows, and 3 pattern rows followed by 4 kill lists.
+// 2 position rows, 3 pattern rows followed by 4 kill lists, and the 7 extra rows.
 constexpr int rowCountOf(ConditionGroup g) {
   switch (g) {
     case ConditionGroup::DanGroup: return 6;
     case ConditionGroup::DanSumSpanProduct: return 4;
     case ConditionGroup::PositionDigits: return 2;
     case ConditionGroup::Shape: return 7;
+    case ConditionGroup::Extra: return 7;
   }
   return 0;
 }
 
 // One condition row: its group and its 0-based place in the group's
 // evaluation order. In the shape group, places 0..2 are the pattern rows
-// (大小, 奇偶, 质合) and 3..6 the kill lists (和尾, 跨度, 和值, 二码).
+// (大小, 奇偶, 质合) and 3..6 the kill lists (和尾, 跨度, 和值, 二码). In the
+// extra group: 012路, 大中小, 形态, 重号, 邻号, 和值振幅, 遗漏 (see ExtraRow).
 struct RowRef {
   ConditionGroup group;
   int index;
@@ -52,6 +62,21 @@ struct RowRef {
 };
 
 inline constexpr int kFirstKillListRow = 3;
+
+// The places of the extra group's rows.
+enum class ExtraRow { Route, SizeClass, Form, Repeat, Neighbour, SumSwing, Omission };
+constexpr RowRef extraRow(ExtraRow r) { return {ConditionGroup::Extra, static_cast<int>(r)}; }
+
+// What the rows relative to the last draw know of a history: its newest draw
+// (上期) and every number's 遗漏. A run without one (no history) leaves those
+// rows out.
+struct LastDraw {
+  int number = 0;  // 上期's number: its last two digits, tens first
+  // Per candidate: draws since it last came, 0 for 上期's number, the
+  // history's length for a number that never came.
+  std::array<int, kCandidateCount> omission{};
+  friend bool operator==(const LastDraw&, const LastDraw&) = default;
+};
 
 constexpr PatternKind patternKindOf(int shapeRow) { return static_cast<PatternKind>(shapeRow); }
 constexpr KillListKind killListKindOf(int shapeRow) {

@@ -90,7 +90,7 @@ std::string percentText(int part, int whole);
 // The verdict of one tested draw: "保留", "淘汰：后二胆 严格级", or "淘汰：无条件参与".
 std::string drawVerdictText(const BacktestDraw& draw);
 // One line about the test of `what` ("当前面板", "方案「早盘」"):
-// "当前面板回测100期：保留83期，淘汰17期，保留率83.0%；本组条件保留25注。",
+// "当前面板回测100期：保留83期（随机期望 20.5 期），淘汰17期，保留率83.0%；本组条件保留25注。",
 // or why nothing was tested.
 std::string backtestSummary(const Backtest& backtest, std::string_view what, bool haveHistory);
 inline constexpr std::string_view kPanelConditions = "当前面板";
