@@ -331,8 +331,8 @@ TEST_F(AnalysisPage, ReportAgreesWithTheAnalysis) {
     panel_.setConditions(c);
     analysis_->refresh();
     const ConditionReport report = conditionReport(analyse(c));
-    ASSERT_EQ(view_.report.rows.size(), 19u);
-    for (std::size_t r = 0; r < 19; ++r) {
+    ASSERT_EQ(view_.report.rows.size(), kAllRows.size());
+    for (std::size_t r = 0; r < kAllRows.size(); ++r) {
       EXPECT_EQ(view_.report.rows[r].cells, report.rows[r].cells);
       EXPECT_EQ(view_.report.rows[r].riskiest, report.rows[r].riskiest);
       EXPECT_EQ(view_.report.rows[r].takesPart, report.rows[r].takesPart);

@@ -379,7 +379,7 @@ TEST_F(HistoryPage, BacktestOfThePanelOverTheChosenDraws) {
   five.danGroup.rows[0].danText = "5";
   panel_.setConditions(five);
   presenter_->runBacktest();
-  EXPECT_EQ(view_->summary, "当前面板回测3期：保留2期，淘汰1期，保留率66.7%；本组条件保留" +
+  EXPECT_EQ(view_->summary, "当前面板回测3期：保留2期（随机期望 0.6 期），淘汰1期，保留率66.7%；本组条件保留" +
                                 std::to_string(analyse(five).survivors.count()) + "注。");
   EXPECT_EQ(presenter_->drawCell(0, 3), "保留");
   EXPECT_EQ(presenter_->drawCell(1, 3), "淘汰：" + levelName(levelIndexOf(ConditionGroup::DanGroup, LevelKind::Strict)));

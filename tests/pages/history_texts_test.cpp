@@ -172,7 +172,7 @@ TEST(BacktestTexts, VerdictsPercentagesAndSummary) {
   EXPECT_EQ(drawVerdictText(b.draws[0]), "保留");
   EXPECT_EQ(drawVerdictText(b.draws[1]), "淘汰：" + levelName(levelIndexOf(ConditionGroup::DanGroup, LevelKind::Strict)));
   EXPECT_EQ(backtestSummary(b, "当前面板", true),
-            "当前面板回测3期：保留2期，淘汰1期，保留率66.7%；本组条件保留" + std::to_string(b.survivorCount) + "注。");
+            "当前面板回测3期：保留2期（随机期望 0.6 期），淘汰1期，保留率66.7%；本组条件保留" + std::to_string(b.survivorCount) + "注。");
   EXPECT_EQ(backtestSummary(b, "x", false), "还没有开奖历史：先粘贴或导入。");
 
   const Backtest none = backtest(Conditions{}, draws);
