@@ -33,17 +33,6 @@ int textWidth(HWND window, const char* text) {
   return size.cx;
 }
 
-// "文本文件 (*.txt;*.csv)|*.txt;*.csv|所有文件 (*.*)|*.*"
-std::string filterText(const pages::FileFilter& filter) {
-  std::string text;
-  for (const auto& type : filter) {
-    std::string patterns;
-    for (const std::string& p : type.patterns) patterns += (patterns.empty() ? "" : ";") + (p == "*" ? std::string("*.*") : p);
-    text += (text.empty() ? "" : "|") + type.description + " (" + patterns + ")|" + patterns;
-  }
-  return text;
-}
-
 }  // namespace
 
 HistoryPage::HistoryPage(HWND parent, const RECT& area, PanelWindow& panel, ConditionSetStore& sets,
