@@ -130,7 +130,7 @@ int runFilterCommand(const Args& args, Io& io) {
 
   EngineData engine;
   buildCandidatePool(engine);
-  PlainInputs inputs(std::move(*conditions), std::move(lastDraw));  // a kill list may be huge: not copied
+  PlainInputs inputs(std::move(*conditions), lastDraw);  // a kill list may be huge: not copied
   FilterResult result = runFilter(engine, inputs);
   const bool nothingTakesPart = result.countCaption == "0条件参与缩水";
   if (asGroup || output.separator != Separator::Blank) {

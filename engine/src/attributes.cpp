@@ -30,6 +30,7 @@ std::size_t indexOf(Attribute a) { return static_cast<std::size_t>(a); }
 
 std::vector<std::string> decimalTexts(int count, bool twoDigits) {
   std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) texts.push_back(twoDigits ? candidateText(i) : std::to_string(i));
   return texts;
 }

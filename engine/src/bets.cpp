@@ -38,7 +38,7 @@ TwoDigitNumbers readTwoDigitNumbers(std::string_view text) {
       read.badToken = std::string(text.substr(i, end - i));
       return read;
     }
-    read.numbers.set(static_cast<std::size_t>((text[i] - '0') * 10 + (text[i + 1] - '0')));
+    read.numbers.set(static_cast<std::size_t>(text[i] - '0') * 10 + static_cast<std::size_t>(text[i + 1] - '0'));
     i = end;
   }
   return read;
@@ -57,7 +57,7 @@ NumberSet directOf(const NumberSet& group) {
   for (int n = 0; n < kCandidateCount; ++n) {
     if (!group[static_cast<std::size_t>(n)]) continue;
     direct.set(static_cast<std::size_t>(n));
-    direct.set(static_cast<std::size_t>(n % 10 * 10 + n / 10));
+    direct.set(static_cast<std::size_t>(n % 10) * 10 + static_cast<std::size_t>(n / 10));
   }
   return direct;
 }

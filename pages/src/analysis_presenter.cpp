@@ -1,5 +1,6 @@
 #include "twostar/pages/analysis_presenter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -176,6 +177,8 @@ bool SetsPresenter::open(const std::string& name) {
   // line gives for the same file (full-width digits included, which only separate).
   panel_.setConditions(*loaded.conditions);
   status(a::opened(name));
+  // Conditions the panel has no controls for are not silently dropped.
+  if (loaded.conditions->extra != ExtraConditions{}) dialogs_.message(a::openedWithoutExtra(name), false);
   if (opened) opened();
   return true;
 }
@@ -263,7 +266,10 @@ void AnalysisPresenter::refresh() {
 }
 
 void AnalysisPresenter::showReport() {
-  const ConditionReport report = conditionReport(analysis_);
+  ConditionReport report = conditionReport(analysis_);
+  // The windows set only the panel's rows: the rows of the other groups
+  // would always read as untouched here.
+  report.rows.resize(std::min(report.rows.size(), kPanelRows.size()));
   std::string levels;
   for (const ReportLevel& level : report.levels) levels += (levels.empty() ? "" : "\n") + level.text;
   if (levels.empty()) levels = text(a::kNoLevels);

@@ -38,6 +38,11 @@ std::string fileRefused(std::string_view fileName, std::string_view reason) {
 std::string baseFileRefused(std::string_view reason) { return join({"无法读取大底文件：", reason}); }
 std::string saved(std::string_view name) { return join({"已保存方案「", name, "」"}); }
 std::string opened(std::string_view name) { return join({"已打开方案「", name, "」"}); }
+std::string openedWithoutExtra(std::string_view name) {
+  return join({"已打开方案「", name,
+               "」，但其中的扩展条件（012路、大中小、形态、上期相关）本窗口还不能设置，没有带入面板；"
+               "方案文件没有改变，命令行 twostar-cli 可以使用它们。"});
+}
 std::string renamed(std::string_view from, std::string_view to) {
   return join({"方案「", from, "」改名为「", to, "」"});
 }

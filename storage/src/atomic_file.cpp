@@ -259,9 +259,9 @@ FileRead readFileLimited(const fs::path& file, std::uintmax_t maxBytes, const Ca
   const auto tooLarge = [&](std::uintmax_t size) {
     return FileRead{std::nullopt, name + ": is " + mib(size) + "; at most " + mib(maxBytes) + " is read"};
   };
-  const FileRead notRegular{std::nullopt, name + std::string(kNotRegular) + "; not read", StoreFailure::NotRegularFile};
-  const FileRead folder{std::nullopt, name + ": is a folder, not a file", StoreFailure::NotRegularFile};
-  const FileRead stopped{std::nullopt, name + ": not read: cancelled", StoreFailure::Cancelled};
+  FileRead notRegular{std::nullopt, name + std::string(kNotRegular) + "; not read", StoreFailure::NotRegularFile};
+  FileRead folder{std::nullopt, name + ": is a folder, not a file", StoreFailure::NotRegularFile};
+  FileRead stopped{std::nullopt, name + ": not read: cancelled", StoreFailure::Cancelled};
   std::string bytes;
   constexpr std::size_t kChunk = std::size_t{1} << 20;
 #ifdef _WIN32

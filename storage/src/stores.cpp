@@ -197,8 +197,13 @@ void writeListIndex(const fs::path& folder, const std::map<std::string, Conditio
     for (char& c : problem) {
       if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
-    text += file + '\t' + std::to_string(known.time.time_since_epoch().count()) + '\t' + std::to_string(known.size) +
-            '\t' + std::to_string(known.rowsTakingPart) + '\t' + problem + '\n';
+    text += file;
+    text += '\t' + std::to_string(known.time.time_since_epoch().count());
+    text += '\t' + std::to_string(known.size);
+    text += '\t' + std::to_string(known.rowsTakingPart);
+    text += '\t';
+    text += problem;
+    text += '\n';
   }
   // Only a help: a folder that cannot take it is listed by reading the files.
   (void)atomicWriteFile(folder / pathFromUtf8(kListIndexName), text);

@@ -322,6 +322,32 @@ TEST_F(AnalysisPage, SaveAndOpenWaitForTheRun) {
 }
 
 // The report is the engine's report of the panel; what it counts is what 做号 gives.
+// A set with conditions the panel cannot show opens with a message saying
+// they were left out; the file keeps them.
+TEST_F(AnalysisPage, OpeningASetWithExtraConditionsSaysTheyAreLeftOut) {
+  std::filesystem::create_directories(data_ / "sets");
+  const std::string file = R"({"danGroup": {"rows": [{"danText": "5"}]}, "extra": {"form": {"boxes": [true, false, false, false]}}})";
+  {
+    std::ofstream out(data_ / "sets" / "x.json", std::ios::binary);
+    out << file;
+  }
+  sets_->refresh();
+  ASSERT_TRUE(sets_->open("x"));
+  EXPECT_EQ(panel_.conditions().danGroup.rows[0].danText, "5");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].rfind("fail:已打开方案「x」，但其中的扩展条件", 0), 0u) << dialogs_.messages[0];
+  std::ifstream in(data_ / "sets" / "x.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+  // A set without them opens quietly.
+  dialogs_.messages.clear();
+  panel_.setConditions(samplePanel());
+  dialogs_.answers = {"y"};
+  sets_->saveAsked();
+  dialogs_.messages.clear();
+  ASSERT_TRUE(sets_->open("y"));
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
 TEST_F(AnalysisPage, ReportAgreesWithTheAnalysis) {
   test::RandomPanel random(11);
   int risky = 0, idle = 0, noLevels = 0;
@@ -331,8 +357,9 @@ TEST_F(AnalysisPage, ReportAgreesWithTheAnalysis) {
     panel_.setConditions(c);
     analysis_->refresh();
     const ConditionReport report = conditionReport(analyse(c));
-    ASSERT_EQ(view_.report.rows.size(), kAllRows.size());
-    for (std::size_t r = 0; r < kAllRows.size(); ++r) {
+    // The panel's rows: the window has no controls for the other groups yet.
+    ASSERT_EQ(view_.report.rows.size(), kPanelRows.size());
+    for (std::size_t r = 0; r < kPanelRows.size(); ++r) {
       EXPECT_EQ(view_.report.rows[r].cells, report.rows[r].cells);
       EXPECT_EQ(view_.report.rows[r].riskiest, report.rows[r].riskiest);
       EXPECT_EQ(view_.report.rows[r].takesPart, report.rows[r].takesPart);

@@ -201,7 +201,7 @@ class Win32HistoryPage : public testing::Test {
       EXPECT_EQ(summary, what + "：没有条件参与缩水，每期都不会保留。");
     } else {
       EXPECT_EQ(summary, what + "回测" + std::to_string(expected.drawCount) + "期：保留" +
-                             std::to_string(expected.keptCount) + "期，淘汰" +
+                             std::to_string(expected.keptCount) + "期（随机期望 " + expectedKeptText(expected) + " 期），淘汰" +
                              std::to_string(expected.drawCount - expected.keptCount) + "期，保留率" +
                              percentText(expected.keptCount, expected.drawCount) + "；本组条件保留" +
                              std::to_string(expected.survivorCount) + "注。");

@@ -144,16 +144,16 @@ void AnalysisPage::buildSets() {
   HWND exportButton = button(a::kExportSet, 188, 206);
   c_.status = add(a::kSetsStatus.name.data(), WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 12, 236, 260, 32);
 
-  onNotify(c_.setList, [this](const NMHDR& h) -> LRESULT {
+  onNotify(c_.setList, [this](NMHDR& h) -> LRESULT {
     if (h.code == NM_DBLCLK) {
-      const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(h);
+      const auto& activate = notificationAs<NMITEMACTIVATE>(h);
       if (activate.iItem >= 0 && static_cast<std::size_t>(activate.iItem) < setRows_.size())
         sets_.open(setRows_[static_cast<std::size_t>(activate.iItem)].name);
       return 0;
     }
     if (h.code == LVN_GETINFOTIPW) {
       // An unreadable set shows the reader's reason.
-      auto& tip = const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(h));
+      auto& tip = notificationAs<NMLVGETINFOTIPW>(h);
       if (tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= setRows_.size() || !tip.pszText || tip.cchTextMax <= 0)
         return 0;
       const pages::SetRow& row = setRows_[static_cast<std::size_t>(tip.iItem)];
@@ -162,13 +162,11 @@ void AnalysisPage::buildSets() {
       if (!tipText.empty()) lstrcpynW(tip.pszText, tipText.c_str(), tip.cchTextMax);
       return 0;
     }
-    if (h.code == NM_CUSTOMDRAW) return drawSetRow(h);
     return 0;
   });
+  onCustomDraw(c_.setList, [this](NMLVCUSTOMDRAW& draw) { return drawSetRow(draw); });
   const auto click = [this](HWND b, void (pages::SetsPresenter::*flow)()) {
-    onCommand(b, [this, flow](WORD code) {
-      if (code == BN_CLICKED) (sets_.*flow)();
-    });
+    onClick(b, [this, flow] { (sets_.*flow)(); });
   };
   click(save, &pages::SetsPresenter::saveAsked);
   click(open, &pages::SetsPresenter::openClicked);
@@ -178,8 +176,7 @@ void AnalysisPage::buildSets() {
   click(exportButton, &pages::SetsPresenter::exportClicked);
 }
 
-LRESULT AnalysisPage::drawSetRow(const NMHDR& header) {
-  auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
+LRESULT AnalysisPage::drawSetRow(NMLVCUSTOMDRAW& draw) {
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
@@ -239,17 +236,11 @@ void AnalysisPage::buildReport() {
   c_.finalLine = addLabel(a::kReportFinal.name.data(), "", 292, 516, 298, 20);
   SendMessageW(c_.finalLine, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
   HWND again = addButton(a::kRefreshReport.name.data(), text(a::kRefreshReport.caption), 596, 514, 66, 24);
-  onCommand(again, [this](WORD code) {
-    if (code == BN_CLICKED) presenter_.refresh();
-  });
-  onNotify(c_.report, [this](const NMHDR& h) -> LRESULT {
-    if (h.code == NM_CUSTOMDRAW) return drawReportRow(h);
-    return 0;
-  });
+  onClick(again, [this] { presenter_.refresh(); });
+  onCustomDraw(c_.report, [this](NMLVCUSTOMDRAW& draw) { return drawReportRow(draw); });
 }
 
-LRESULT AnalysisPage::drawReportRow(const NMHDR& header) {
-  auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
+LRESULT AnalysisPage::drawReportRow(NMLVCUSTOMDRAW& draw) {
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
@@ -294,9 +285,7 @@ void AnalysisPage::buildVerdict() {
   onEnter(c_.typed, [this] { presenter_.explainTyped(); });
   HWND go = addButton(a::kExplain.name.data(), text(a::kExplain.caption), 204, 298, 68, 24);
   c_.verdict = add(a::kVerdictText.name.data(), WC_EDITW, "", kTextStyle | ES_READONLY, 12, 328, 260, 210, WS_EX_CLIENTEDGE);
-  onCommand(go, [this](WORD code) {
-    if (code == BN_CLICKED) presenter_.explainTyped();
-  });
+  onClick(go, [this] { presenter_.explainTyped(); });
 }
 
 std::string AnalysisPage::typedNumber() { return textOf(c_.typed); }
@@ -329,9 +318,7 @@ void AnalysisPage::buildBase() {
     if (code == EN_CHANGE) presenter_.baseChanged();
   });
   const auto click = [this](HWND b, std::function<void()> flow) {
-    onCommand(b, [flow = std::move(flow)](WORD code) {
-      if (code == BN_CLICKED) flow();
-    });
+    onClick(b, [flow = std::move(flow)] { flow(); });
   };
   click(clear, [this] { presenter_.clearBase(); });
   click(fromResult, [this] { presenter_.useResultAsBase(); });

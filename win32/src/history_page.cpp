@@ -81,18 +81,10 @@ void HistoryPage::buildHistory() {
   SendMessageW(c_.errors, LB_SETHORIZONTALEXTENT, 600, 0);
   addToolTip(c_.errors, caption(hc::kErrors));
 
-  onCommand(c_.importPaste, [this](WORD code) {
-    if (code == BN_CLICKED) presenter_->importPasted(textOf(c_.paste), replaceTicked());
-  });
-  onCommand(c_.importFile, [this](WORD code) {
-    if (code == BN_CLICKED) presenter_->importChosenFile(replaceTicked());
-  });
-  onCommand(c_.exportButton, [this](WORD code) {
-    if (code == BN_CLICKED) presenter_->exportChosenFile();
-  });
-  onCommand(c_.cancel, [this](WORD code) {
-    if (code == BN_CLICKED) cancelImport();
-  });
+  onClick(c_.importPaste, [this] { presenter_->importPasted(textOf(c_.paste), replaceTicked()); });
+  onClick(c_.importFile, [this] { presenter_->importChosenFile(replaceTicked()); });
+  onClick(c_.exportButton, [this] { presenter_->exportChosenFile(); });
+  onClick(c_.cancel, [this] { cancelImport(); });
 }
 
 bool HistoryPage::replaceTicked() const { return SendMessageW(c_.replace, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -209,12 +201,16 @@ void HistoryPage::buildBacktest() {
     presenter_->setTypedDraws(std::stoi(text));
   });
   onEnter(c_.typed, [this] { runBacktest(); });
-  onCommand(c_.go, [this](WORD code) {
-    if (code == BN_CLICKED) runBacktest();
+  onClick(c_.go, [this] { runBacktest(); });
+  onNotify(c_.draws, [this](NMHDR& header) { return drawsNotified(header); });
+  onCustomDraw(c_.draws, [this](NMLVCUSTOMDRAW& draw) {
+    return rowBackgroundDraw(draw, [this](std::size_t row) -> std::optional<COLORREF> {
+      if (presenter_->drawRemoved(row)) return kRemoved;
+      return std::nullopt;
+    });
   });
-  onNotify(c_.draws, [this](const NMHDR& header) { return drawsNotified(header); });
-  onNotify(c_.rows, [this](const NMHDR& header) {
-    return rowBackgroundDraw(header, [this](std::size_t row) -> std::optional<COLORREF> {
+  onCustomDraw(c_.rows, [this](NMLVCUSTOMDRAW& draw) {
+    return rowBackgroundDraw(draw, [this](std::size_t row) -> std::optional<COLORREF> {
       if (presenter_->conditionMarked(row)) return kRemoved;
       return std::nullopt;
     });
@@ -257,10 +253,10 @@ void HistoryPage::showBacktest(const std::string& summary, bool failed) {
   InvalidateRect(c_.rows, nullptr, TRUE);
 }
 
-LRESULT HistoryPage::drawsNotified(const NMHDR& header) {
+LRESULT HistoryPage::drawsNotified(NMHDR& header) {
   if (header.code == LVN_GETDISPINFOW) {
     // The list asks for a cell's text, into its own buffer.
-    LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+    LVITEMW& item = notificationAs<NMLVDISPINFOW>(header).item;
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0) return 0;
     cellText_ = wide(presenter_->drawCell(static_cast<std::size_t>(item.iItem), item.iSubItem));
     if (item.pszText && item.cchTextMax > 0) lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
@@ -268,15 +264,12 @@ LRESULT HistoryPage::drawsNotified(const NMHDR& header) {
   }
   // Typing in the list: the row whose 期号 starts with what was typed.
   if (header.code == LVN_ODFINDITEMW) {
-    const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+    const auto& find = notificationAs<NMLVFINDITEMW>(header);
     if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
     const auto row = presenter_->findDraw(utf8(find.lvfi.psz), find.iStart >= 0 ? static_cast<std::size_t>(find.iStart) : 0);
     return row ? static_cast<LRESULT>(*row) : -1;
   }
-  return rowBackgroundDraw(header, [this](std::size_t row) -> std::optional<COLORREF> {
-    if (presenter_->drawRemoved(row)) return kRemoved;
-    return std::nullopt;
-  });
+  return 0;
 }
 
 void HistoryPage::shown() {
@@ -297,12 +290,8 @@ void HistoryPage::buildGrid() {
   SendMessageW(c_.missing, BM_SETCHECK, BST_CHECKED, 0);
   grid_ = std::make_unique<NumberGrid>(add(hc::kPicture.name.data(), NumberGrid::windowClass(), "", WS_GROUP, 659, 46, 237, 287));
   addLabel(hc::kPictureNote.name.data(), caption(hc::kPictureNote), 659, 339, 237, 34);
-  onCommand(c_.missing, [this](WORD code) {
-    if (code == BN_CLICKED) grid_->setMode(pages::PictureMode::Missing);
-  });
-  onCommand(c_.often, [this](WORD code) {
-    if (code == BN_CLICKED) grid_->setMode(pages::PictureMode::Frequency);
-  });
+  onClick(c_.missing, [this] { grid_->setMode(pages::PictureMode::Missing); });
+  onClick(c_.often, [this] { grid_->setMode(pages::PictureMode::Frequency); });
 }
 
 void HistoryPage::showPicture(const NumberStats& stats, const NumberSet& outlined) {

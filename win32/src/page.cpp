@@ -264,11 +264,8 @@ void addComboItem(HWND combo, const std::string& text) {
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
 }
 
-LRESULT rowBackgroundDraw(const NMHDR& header,
+LRESULT rowBackgroundDraw(NMLVCUSTOMDRAW& draw,
                           const std::function<std::optional<COLORREF>(std::size_t row)>& background) {
-  if (header.code != NM_CUSTOMDRAW) return 0;
-  // The notification is the list's to change: the colour is written back into it.
-  auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
   if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
     if (const auto colour = background(static_cast<std::size_t>(draw.nmcd.dwItemSpec))) draw.clrTextBk = *colour;

@@ -13,11 +13,11 @@ namespace twostar {
 class PlainInputs : public ConditionInputs {
  public:
   explicit PlainInputs(Conditions conditions = {}, std::optional<LastDraw> lastDraw = std::nullopt)
-      : conditions_(std::move(conditions)), lastDraw_(std::move(lastDraw)) {}
+      : conditions_(std::move(conditions)), lastDraw_(lastDraw) {}
 
   Conditions& conditions() { return conditions_; }
   // The last draw the runs are given (nothing: no history).
-  void setLastDraw(std::optional<LastDraw> lastDraw) { lastDraw_ = std::move(lastDraw); }
+  void setLastDraw(std::optional<LastDraw> lastDraw) { lastDraw_ = lastDraw; }
   const FilterResult& shown() const { return shown_; }
 
   // When set, every read is appended to `log` as a short line such as

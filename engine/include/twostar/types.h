@@ -45,7 +45,7 @@ constexpr int rowCountOf(ConditionGroup g) {
     case ConditionGroup::DanGroup: return 6;
     case ConditionGroup::DanSumSpanProduct: return 4;
     case ConditionGroup::PositionDigits: return 2;
-    case ConditionGroup::Shape: return 7;
+    case ConditionGroup::Shape:
     case ConditionGroup::Extra: return 7;
   }
   return 0;

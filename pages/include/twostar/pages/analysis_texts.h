@@ -101,6 +101,8 @@ std::string fileRefused(std::string_view fileName, std::string_view reason);  //
 std::string baseFileRefused(std::string_view reason);                        // 无法读取大底文件：…
 std::string saved(std::string_view name);
 std::string opened(std::string_view name);
+// A set with conditions of the group 扩展, which the window cannot set yet.
+std::string openedWithoutExtra(std::string_view name);
 std::string renamed(std::string_view from, std::string_view to);
 std::string removed(std::string_view name);
 std::string exported(std::string_view name, std::string_view file);

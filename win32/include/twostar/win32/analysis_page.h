@@ -64,8 +64,8 @@ class AnalysisPage : public Page, public pages::SetsView, public pages::Analysis
   void buildVerdict();
   void buildReport();
   void buildBase();
-  LRESULT drawSetRow(const NMHDR& header);
-  LRESULT drawReportRow(const NMHDR& header);
+  LRESULT drawSetRow(NMLVCUSTOMDRAW& draw);
+  LRESULT drawReportRow(NMLVCUSTOMDRAW& draw);
 
   pages::SetsPresenter sets_;
   pages::AnalysisPresenter presenter_;

@@ -73,7 +73,7 @@ class HistoryPage : public Page, private pages::HistoryView {
   void buildBacktest();
   void buildGrid();
   bool replaceTicked() const;
-  LRESULT drawsNotified(const NMHDR& header);
+  LRESULT drawsNotified(NMHDR& header);
   void runPosted();
 
   // pages::HistoryView

@@ -114,7 +114,7 @@ std::string comboItemText(HWND combo, int index);
 // A report list's custom draw (its NM_CUSTOMDRAW notification `header`):
 // each row painted on `background(row)` where that gives a colour. Returns
 // what the notification's handler returns.
-LRESULT rowBackgroundDraw(const NMHDR& header, const std::function<std::optional<COLORREF>(std::size_t row)>& background);
+LRESULT rowBackgroundDraw(NMLVCUSTOMDRAW& draw, const std::function<std::optional<COLORREF>(std::size_t row)>& background);
 void addComboItem(HWND combo, const std::string& text);
 
 }  // namespace twostar::win32
