@@ -289,8 +289,8 @@ class PagesTest : public QObject {
       h.panel().core().setConditions(shownAs(c));
       QTest::mouseClick(h.analysis().findChild<QPushButton*>("按钮刷新报告"), Qt::LeftButton);
       const ConditionReport report = conditionReport(analyse(shownAs(c)));
-      QCOMPARE(table->rowCount(), static_cast<int>(kAllRows.size()));
-      for (int r = 0; r < static_cast<int>(kAllRows.size()); ++r) {
+      QCOMPARE(table->rowCount(), static_cast<int>(kPanelRows.size()));
+      for (int r = 0; r < static_cast<int>(kPanelRows.size()); ++r) {
         const ReportRow& row = report.rows[static_cast<std::size_t>(r)];
         for (int col = 0; col < 5; ++col) {
           QCOMPARE(table->item(r, col)->text(), q(row.cells[static_cast<std::size_t>(col)]));

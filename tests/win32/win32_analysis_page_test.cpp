@@ -266,8 +266,8 @@ TEST_F(Win32AnalysisPage, ReportShowsTheAnalysis) {
     core().setConditions(c);
     click("按钮刷新报告");
     const ConditionReport report = conditionReport(analyse(c));
-    ASSERT_EQ(rowCount(table), static_cast<int>(kAllRows.size()));
-    for (int r = 0; r < static_cast<int>(kAllRows.size()); ++r) {
+    ASSERT_EQ(rowCount(table), static_cast<int>(kPanelRows.size()));
+    for (int r = 0; r < static_cast<int>(kPanelRows.size()); ++r) {
       const ReportRow& row = report.rows[static_cast<std::size_t>(r)];
       for (int col = 0; col < 5; ++col) EXPECT_EQ(listCell(table, r, col), row.cells[static_cast<std::size_t>(col)]);
       const auto [text, back] = drawnColours(table, r);
