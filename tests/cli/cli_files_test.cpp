@@ -54,6 +54,8 @@ TEST(CliFiles, RefusalsExitTwoWithOneLineAndNoOutput) {
       {{}, "no condition file"},
       {{"--frobnicate", "x.json"}, "unknown option"},
       {{"a.json", "b.json"}, "exactly one"},
+      {{"a.json", "--history"}, "--history needs a history file"},
+      {{"a.json", "--history", "h.txt", "--history", "h.txt"}, "give --history once"},
   };
   for (const auto& c : cases) {
     const Outcome o = run(c.args);

@@ -90,6 +90,8 @@ TEST(CombineCli, RefusalsExitTwoWithOneLineNamingTheKeyPath) {
       {{"combine", good, good}, "give exactly one combination file"},
       {{"combine", "--frob", good}, "unknown option --frob"},
       {{"combine", good, "--history"}, "--history needs a history file"},
+      {{"combine", good, "--history", "a.txt", "--history", "b.txt"}, "combine: give --history once"},
+      {{"combine", good, "--group"}, "combine: unknown option --group"},
       {{"combine", "-", "--history", "-"}, "only one file can be standard input"},
       {{"combine", badSet}, "combine_bad.json: sets[2].danGroup.rows[0].mode: must be \"keep\" or \"kill\""},
       {{"combine", writeFile("combine_plain.json", "{}")}, "combine_plain.json: sets: is missing"},
