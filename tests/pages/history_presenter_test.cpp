@@ -17,6 +17,7 @@
 #include "fake_toolkit.h"
 #include "page_fixtures.h"
 #include "random_panel.h"
+#include "test_files.h"
 #include "twostar/pages/history_presenter.h"
 #include "twostar/panel/panel.h"
 #include "twostar/rows.h"
@@ -27,16 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::randomHistory;
 using test::samplePanel;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::slurp;
+using test::spill;
 
 // Records what the page shows; posted tasks wait until pumped, as they wait
 // for the window's message loop.

@@ -6,17 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace twostar {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
+using test::slurp;
+using test::spill;
 
 class CombinationStoreTest : public testing::Test {
  protected:
