@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_fixtures.h"
 #include "random_panel.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
@@ -46,16 +47,7 @@ Conditions onlyRow(const Conditions& c, RowRef row) {
   return one;
 }
 
-std::vector<Draw> randomHistory(std::mt19937& rng, int size) {
-  std::vector<Draw> draws;
-  std::uniform_int_distribution<int> digit(0, 9);
-  for (int i = 0; i < size; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += static_cast<char>('0' + digit(rng));
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
-}
+using test::randomHistory;
 
 TEST(Backtest, AgreesWithARunPerDrawOnRandomPanels) {
   test::RandomPanel panels(20261212);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_fixtures.h"
 #include "random_panel.h"
 #include "twostar/candidate.h"
 #include "twostar/filter.h"
@@ -47,16 +48,7 @@ Combination randomCombination(std::mt19937& rng, test::RandomPanel& panels) {
   return c;
 }
 
-std::vector<Draw> randomHistory(std::mt19937& rng, int size) {
-  std::vector<Draw> draws;
-  std::uniform_int_distribution<int> digit(0, 9);
-  for (int i = 0; i < size; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += static_cast<char>('0' + digit(rng));
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
-}
+using test::randomHistory;
 
 TEST(Combination, RandomCombinationsAgreeWithRunningEachSetAndCountingMisses) {
   std::mt19937 rng(20261212);
