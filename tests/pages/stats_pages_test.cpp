@@ -254,6 +254,24 @@ TEST_F(BetsFixture, SettingsAreRememberedAndBadAmountsRefused) {
   EXPECT_EQ(view.cost, "金额：6元（单价1.5元）");
 }
 
+// Settings that cannot be written are said to have failed; the page keeps
+// showing and using the ones before.
+TEST_F(BetsFixture, SettingsThatCannotBeSavedAreNotTaken) {
+  ASSERT_TRUE(presenter->setPrizes("98", ""));
+  presenter->refresh();
+  // A folder where the settings file goes.
+  const std::filesystem::path file = BetSettingsStore(folder).file();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "in the way");
+  EXPECT_FALSE(presenter->setUnitPrice("3"));
+  EXPECT_FALSE(presenter->setPrizes("", "49"));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const std::string& m : dialogs.messages) EXPECT_EQ(m.rfind("fail:投注设置保存失败：", 0), 0u) << m;
+  EXPECT_EQ(view.settings, (std::array<std::string, 3>{"2", "98", ""}));
+  EXPECT_EQ(presenter->settings(), (BetSettings{200, {9800, std::nullopt}}));
+  EXPECT_EQ(view.cost, "金额：8元（单价2元）");
+}
+
 TEST_F(BetsFixture, CheckingADrawAndConverting) {
   ASSERT_TRUE(presenter->setPrizes("98", "49"));
   presenter->refresh();
