@@ -112,9 +112,7 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
   for (const RowRemovals& r : b.rows) {
     rows.push_back({{"row", rowName(r.row)}, {"group", groupName(r.row.group)}, {"removed", r.removed}});
   }
-  Json unreadable = Json::array();
-  for (const LineError& e : parsed.errors) unreadable.push_back({{"line", e.line}, {"reason", e.reason}});
-  return Json{{"draws", b.drawCount},
+  Json report{{"draws", b.drawCount},
               {"kept", b.keptCount},
               {"removed", b.drawCount - b.keptCount},
               {"rate", b.keptRate},
@@ -122,9 +120,9 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
               {"nothingTakesPart", b.nothingTakesPart},
               {"survivors", b.survivorCount},
               {"table", std::move(table)},
-              {"rows", std::move(rows)},
-              {"unreadableLines", std::move(unreadable)},
-              {"unreadableLineCount", parsed.errorCount}};
+              {"rows", std::move(rows)}};
+  addUnreadableLines(report, parsed);
+  return report;
 }
 
 }  // namespace

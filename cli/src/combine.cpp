@@ -77,9 +77,7 @@ Json backtestJson(const Combination& c, const CombinationBacktest& b, const Hist
                     {"removed", s.removed},
                     {"drawsTakingPart", s.drawsTakingPart}});
   }
-  Json unreadable = Json::array();
-  for (const LineError& e : parsed.errors) unreadable.push_back({{"line", e.line}, {"reason", e.reason}});
-  return Json{{"draws", b.drawCount},
+  Json report{{"draws", b.drawCount},
               {"kept", b.keptCount},
               {"removed", b.drawCount - b.keptCount},
               {"rate", b.keptRate},
@@ -89,9 +87,9 @@ Json backtestJson(const Combination& c, const CombinationBacktest& b, const Hist
               {"minMisses", c.range.minMisses},
               {"maxMisses", c.range.maxMisses},
               {"table", std::move(table)},
-              {"sets", std::move(sets)},
-              {"unreadableLines", std::move(unreadable)},
-              {"unreadableLineCount", parsed.errorCount}};
+              {"sets", std::move(sets)}};
+  addUnreadableLines(report, parsed);
+  return report;
 }
 
 }  // namespace

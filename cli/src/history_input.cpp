@@ -39,6 +39,13 @@ std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io) {
   return parsed;
 }
 
+void addUnreadableLines(nlohmann::ordered_json& report, const HistoryParse& parsed) {
+  nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+  for (const LineError& e : parsed.errors) lines.push_back({{"line", e.line}, {"reason", e.reason}});
+  report["unreadableLines"] = std::move(lines);
+  report["unreadableLineCount"] = parsed.errorCount;
+}
+
 std::optional<HistoryCommandOptions> readHistoryCommandOptions(const Args& args, std::string_view command, Io& io) {
   const std::string prefix = std::string(command) + ": ";
   HistoryCommandOptions options;

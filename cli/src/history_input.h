@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "commands.h"
 #include "twostar/history.h"
 
@@ -24,6 +26,10 @@ bool reportHistoryParse(const std::string& path, const HistoryParse& parsed, Io&
 // Reads and parses a history file ("-" is `io.in`); unreadable lines are
 // reported on `io.err` and passed over. On refusal writes the one-line error.
 std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io);
+
+// Adds "unreadableLines" ([{"line", "reason"}], those listed) and
+// "unreadableLineCount" (all) to a JSON report.
+void addUnreadableLines(nlohmann::ordered_json& report, const HistoryParse& parsed);
 
 // The options of a command over past draws: --json, --last N (a positive
 // number of draws) or --last all (the default), and the operands in order.

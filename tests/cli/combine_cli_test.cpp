@@ -142,6 +142,16 @@ TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
   EXPECT_EQ(r["sets"][0], nlohmann::json::parse(R"({"name": "十位1", "set": 1, "removed": 1, "drawsTakingPart": 2})"));
   EXPECT_EQ(r["sets"][2]["drawsTakingPart"], 0);
   EXPECT_FALSE(r.contains("rows"));
+  EXPECT_EQ(r["unreadableLines"], nlohmann::json::array());
+  EXPECT_EQ(r["unreadableLineCount"], 0);
+  // An unreadable line is passed over and listed.
+  const Outcome bad = runCli({"backtest", "--json", file, writeFile("combine_bad_line.txt", std::string(kHistory) + "x\n")});
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  const nlohmann::json b = nlohmann::json::parse(bad.out);
+  EXPECT_EQ(b["draws"], 4);
+  EXPECT_EQ(b["unreadableLines"], nlohmann::json::parse(R"([{"line": 5, "reason": "no draw: the line holds no number"}])"));
+  EXPECT_EQ(b["unreadableLineCount"], 1);
+  EXPECT_NE(bad.err.find(": line 5: "), std::string::npos) << bad.err;
 
   // A combination in which no set takes part keeps no draw.
   const Outcome none = runCli({"backtest", "-", history}, R"({"sets": [{}]})");
