@@ -30,12 +30,15 @@
 #include "win32_test_helpers.h"
 
 #include "page_fixtures.h"
+#include "test_files.h"
 
 using namespace twostar;
 using namespace twostar::pages;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
 using twostar::test::shownAs;
+using twostar::test::slurp;
+using twostar::test::spill;
 using twostar::wintest::listCell;
 using twostar::wintest::placeOf;
 using twostar::wintest::rowCount;
@@ -46,16 +49,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr COLORREF kRemoved = RGB(255, 215, 215);
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 bool enabled(HWND w) { return IsWindowEnabled(w) != FALSE; }
 
