@@ -120,13 +120,7 @@ TEST(BacktestCli, RefusalsExitTwoWithOneLine) {
       {{"backtest", panel, testing::TempDir() + "/bt_missing"}, "bt_missing: cannot be read"},
       {{"backtest", writeFile("bt_bad.json", "{\"x\": 1}"), history}, "bt_bad.json: "},
   };
-  for (const auto& c : cases) {
-    const Outcome o = runCli(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(runCli(c.args), c.errHas);
 }
 
 TEST(BacktestCli, Help) {

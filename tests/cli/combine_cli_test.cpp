@@ -100,13 +100,7 @@ TEST(CombineCli, RefusalsExitTwoWithOneLineNamingTheKeyPath) {
       {{"combine", testing::TempDir() + "/combine_missing.json"}, "combine_missing.json: cannot be read"},
       {{"backtest", badSet, writeFile("combine_history.txt", kHistory)}, "sets[2].danGroup.rows[0].mode"},
   };
-  for (const auto& c : cases) {
-    const Outcome o = runCli(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(runCli(c.args), c.errHas);
 }
 
 TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
