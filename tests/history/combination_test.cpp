@@ -18,24 +18,6 @@
 namespace twostar {
 namespace {
 
-struct FilterRun {
-  FilterResult shown;
-  std::set<int> survivors;
-  bool tookPart = false;
-};
-
-FilterRun runOnce(const Conditions& c) {
-  EngineData engine;
-  buildCandidatePool(engine);
-  PlainInputs inputs(c);
-  FilterRun run;
-  run.shown = runFilter(engine, inputs);
-  run.tookPart = run.shown.countCaption != "0条件参与缩水";
-  std::istringstream numbers(run.shown.numbersText);
-  for (int n; numbers >> n;) run.survivors.insert(n);
-  return run;
-}
-
 // Sets of which some take no part, and ranges of which some are empty.
 Combination randomCombination(std::mt19937& rng, test::RandomPanel& panels) {
   Combination c;
@@ -61,7 +43,7 @@ TEST(Combination, RandomCombinationsAgreeWithRunningEachSetAndCountingMisses) {
     const CombinationRun run = runCombination(c);
     ASSERT_EQ(run.sets.size(), c.sets.size());
     for (std::size_t i = 0; i < c.sets.size(); ++i) {
-      const FilterRun alone = runOnce(c.sets[i]);
+      const test::EngineSurvivors alone = test::engineSurvivors(c.sets[i]);
       EXPECT_EQ(run.sets[i].result, alone.shown);
       EXPECT_EQ(run.sets[i].takesPart, alone.tookPart);
       if (!alone.tookPart) continue;

@@ -5,6 +5,8 @@
 // history library.
 
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,22 @@ inline FilterResult engineRun(const Conditions& c) {
   EngineData engine;
   PlainInputs inputs(c);
   return runFilter(engine, inputs);
+}
+
+// The engine's run of `c` alone, the numbers it keeps, and whether any
+// condition took part.
+struct EngineSurvivors {
+  FilterResult shown;
+  std::set<int> survivors;
+  bool tookPart = false;
+};
+inline EngineSurvivors engineSurvivors(const Conditions& c) {
+  EngineSurvivors run;
+  run.shown = engineRun(c);
+  run.tookPart = run.shown.countCaption != "0条件参与缩水";
+  std::istringstream numbers(run.shown.numbersText);
+  for (int n; numbers >> n;) run.survivors.insert(n);
+  return run;
 }
 
 // `count` draws with 期号 2026001 on and random digits.
