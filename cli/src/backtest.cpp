@@ -112,15 +112,9 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
   for (const RowRemovals& r : b.rows) {
     rows.push_back({{"row", rowName(r.row)}, {"group", groupName(r.row.group)}, {"removed", r.removed}});
   }
-  Json report{{"draws", b.drawCount},
-              {"kept", b.keptCount},
-              {"removed", b.drawCount - b.keptCount},
-              {"rate", b.keptRate},
-              {"expectedKept", b.expectedKept},
-              {"nothingTakesPart", b.nothingTakesPart},
-              {"survivors", b.survivorCount},
-              {"table", std::move(table)},
-              {"rows", std::move(rows)}};
+  Json report = backtestSummaryJson(b);
+  report["table"] = std::move(table);
+  report["rows"] = std::move(rows);
   addUnreadableLines(report, parsed);
   return report;
 }

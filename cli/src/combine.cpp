@@ -77,17 +77,11 @@ Json backtestJson(const Combination& c, const CombinationBacktest& b, const Hist
                     {"removed", s.removed},
                     {"drawsTakingPart", s.drawsTakingPart}});
   }
-  Json report{{"draws", b.drawCount},
-              {"kept", b.keptCount},
-              {"removed", b.drawCount - b.keptCount},
-              {"rate", b.keptRate},
-              {"expectedKept", b.expectedKept},
-              {"nothingTakesPart", b.nothingTakesPart},
-              {"survivors", b.survivorCount},
-              {"minMisses", c.range.minMisses},
-              {"maxMisses", c.range.maxMisses},
-              {"table", std::move(table)},
-              {"sets", std::move(sets)}};
+  Json report = backtestSummaryJson(b);
+  report["minMisses"] = c.range.minMisses;
+  report["maxMisses"] = c.range.maxMisses;
+  report["table"] = std::move(table);
+  report["sets"] = std::move(sets);
   addUnreadableLines(report, parsed);
   return report;
 }

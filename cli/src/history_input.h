@@ -27,6 +27,19 @@ bool reportHistoryParse(const std::string& path, const HistoryParse& parsed, Io&
 // reported on `io.err` and passed over. On refusal writes the one-line error.
 std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io);
 
+// The figures a back-test report of conditions or of a combination starts
+// with: draws, kept, removed, rate, expectedKept, nothingTakesPart, survivors.
+template <class Backtest>
+nlohmann::ordered_json backtestSummaryJson(const Backtest& b) {
+  return {{"draws", b.drawCount},
+          {"kept", b.keptCount},
+          {"removed", b.drawCount - b.keptCount},
+          {"rate", b.keptRate},
+          {"expectedKept", b.expectedKept},
+          {"nothingTakesPart", b.nothingTakesPart},
+          {"survivors", b.survivorCount}};
+}
+
 // Adds "unreadableLines" ([{"line", "reason"}], those listed) and
 // "unreadableLineCount" (all) to a JSON report.
 void addUnreadableLines(nlohmann::ordered_json& report, const HistoryParse& parsed);

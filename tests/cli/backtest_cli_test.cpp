@@ -74,6 +74,12 @@ TEST(BacktestCli, Json) {
   const Outcome o = runCli({"backtest", "--json", "--last", "3", panel, history});
   ASSERT_EQ(o.status, 0);
   const nlohmann::json j = nlohmann::json::parse(o.out);
+  // The keys in their documented order.
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(o.out);
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"draws", "kept", "removed", "rate", "expectedKept", "nothingTakesPart",
+                                            "survivors", "table", "rows", "unreadableLines", "unreadableLineCount"}));
   EXPECT_EQ(j["draws"], 3);
   EXPECT_EQ(j["kept"], 1);
   EXPECT_EQ(j["removed"], 2);

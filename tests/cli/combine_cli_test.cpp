@@ -125,6 +125,12 @@ TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
   const Outcome j = runCli({"backtest", "--json", "--last", "2", file, history});
   ASSERT_EQ(j.status, 0) << j.err;
   const nlohmann::json r = nlohmann::json::parse(j.out);
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(j.out);
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"draws", "kept", "removed", "rate", "expectedKept", "nothingTakesPart",
+                                            "survivors", "minMisses", "maxMisses", "table", "sets", "unreadableLines",
+                                            "unreadableLineCount"}));
   EXPECT_EQ(r["draws"], 2);
   EXPECT_EQ(r["kept"], 1);
   EXPECT_EQ(r["survivors"], 1);
