@@ -37,10 +37,7 @@ namespace {
 class AnalysisPage : public testing::Test {
  protected:
   AnalysisPage() {
-    // A folder of each test's own: ctest runs them side by side.
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(data_);
+    data_ = twostar::test::ownTestFolder("方案 分析 ");
     std::filesystem::create_directories(data_ / "in");
     sets_ = std::make_unique<pages::SetsPresenter>(setsView_, dialogs_, panel_, data_ / "sets");
     analysis_ = std::make_unique<pages::AnalysisPresenter>(view_, dialogs_, panel_);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 namespace twostar::pages {
 namespace {
@@ -84,8 +85,7 @@ class CombinationPage : public testing::Test {
   }
   void TearDown() override { fs::remove_all(data_); }
 
-  fs::path data_ = pathFromUtf8(testing::TempDir()) /
-                  pathFromUtf8(std::string("综合 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path data_ = test::ownTestFolder("综合 ");
   ConditionSetStore sets_{data_};
   FakeView view_;
   test::ScriptedDialogs dialogs_;

@@ -126,9 +126,7 @@ class ScriptedDialogs : public Dialogs {
 class HistoryPage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("历史 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = test::ownTestFolder("历史 ");
     sets_ = std::make_unique<ConditionSetStore>(folder_ / "sets");
     make();
   }

@@ -19,9 +19,7 @@ using test::spill;
 class CombinationStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("组合 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data_);
+    data_ = test::ownTestFolder("组合 ");
     fs::create_directories(data_);
   }
   void TearDown() override { fs::remove_all(data_); }

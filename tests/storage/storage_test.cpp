@@ -43,9 +43,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 class Storage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("存储 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = test::ownTestFolder("存储 ");
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

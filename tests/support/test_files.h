@@ -1,5 +1,5 @@
 #pragma once
-// A test's files as bytes. Header only.
+// A test's own folder, and its files as bytes. Header only.
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,19 @@
 #include <string_view>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
 namespace twostar::test {
+
+// The folder of the running test's own, `prefix` and the test's name, in the
+// test folder (ctest runs tests side by side); removed if it was there.
+inline std::filesystem::path ownTestFolder(const std::string& prefix) {
+  // The temporary folder's name ends in a separator.
+  const std::string utf8 = testing::TempDir() + prefix + testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::filesystem::path folder(std::u8string(utf8.begin(), utf8.end()));
+  std::filesystem::remove_all(folder);
+  return folder;
+}
 
 // The bytes of `file`; empty when it cannot be read.
 inline std::string slurp(const std::filesystem::path& file) {

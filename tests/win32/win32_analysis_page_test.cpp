@@ -51,10 +51,7 @@ namespace {
 class Win32AnalysisPage : public testing::Test {
  protected:
   void SetUp() override {
-    // A folder of each test's own: ctest runs them side by side.
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(data_);
+    data_ = twostar::test::ownTestFolder("方案 分析 ");
     std::filesystem::create_directories(data_ / "in");
     window_ = std::make_unique<win32::MainWindow>(engine_, data_, &dialogs_);
     window_->panel()->showMessage = [this](const std::string& text, const std::string&, bool ok) {

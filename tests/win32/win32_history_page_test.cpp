@@ -66,9 +66,7 @@ std::vector<std::string> listItems(HWND box) {
 class Win32HistoryPage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("历史页 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = twostar::test::ownTestFolder("历史页 ");
     sets_ = std::make_unique<ConditionSetStore>(folder_ / "sets");
     panel_ = std::make_unique<win32::PanelWindow>(engine_);
     host_ = CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 930,
