@@ -8,17 +8,13 @@
 #include "twostar/combination.h"
 #include "twostar/combination_file.h"
 
+#include "file_refusal.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const twostar::CombinationFileResult first = twostar::parseCombinationFile(text);
   if (!first.combination) {
-    if (first.error.problem.empty()) std::abort();
-    for (const std::string* part : {&first.error.keyPath, &first.error.problem}) {
-      if (part->size() > 300) std::abort();
-      for (char c : *part) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
-      }
-    }
+    checkRefusal(first.error);
     return 0;
   }
   const twostar::Combination& c = *first.combination;

@@ -1,7 +1,6 @@
 // twostar-cli backtest FILE HISTORY [--last N]: how the conditions of FILE
 // (or its combination of sets) would have done on the draws of HISTORY.
 
-#include <charconv>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -113,19 +112,11 @@ Json toJson(const Backtest& b, const HistoryParse& parsed) {
   for (const RowRemovals& r : b.rows) {
     rows.push_back({{"row", rowName(r.row)}, {"group", groupName(r.row.group)}, {"removed", r.removed}});
   }
-  Json unreadable = Json::array();
-  for (const LineError& e : parsed.errors) unreadable.push_back({{"line", e.line}, {"reason", e.reason}});
-  return Json{{"draws", b.drawCount},
-              {"kept", b.keptCount},
-              {"removed", b.drawCount - b.keptCount},
-              {"rate", b.keptRate},
-              {"expectedKept", b.expectedKept},
-              {"nothingTakesPart", b.nothingTakesPart},
-              {"survivors", b.survivorCount},
-              {"table", std::move(table)},
-              {"rows", std::move(rows)},
-              {"unreadableLines", std::move(unreadable)},
-              {"unreadableLineCount", parsed.errorCount}};
+  Json report = backtestSummaryJson(b);
+  report["table"] = std::move(table);
+  report["rows"] = std::move(rows);
+  addUnreadableLines(report, parsed);
+  return report;
 }
 
 }  // namespace
@@ -143,31 +134,9 @@ bool readLastDraw(const std::string& path, const std::string& conditionPath, std
 }
 
 int runBacktestCommand(const Args& args, Io& io) {
-  bool asJson = false;
-  int lastN = 0;  // the draws to test; 0: all
-  std::vector<const std::string*> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      asJson = true;
-    } else if (arg == "--last") {
-      if (i + 1 == args.size()) return refuse(io, "backtest: --last needs a number of draws or 'all'");
-      const std::string& n = args[++i];
-      if (n == "all") {
-        lastN = 0;
-        continue;
-      }
-      int value = 0;
-      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-      if (ec != std::errc{} || end != n.data() + n.size() || value < 1)
-        return refuse(io, "backtest: --last " + n + ": not a positive number of draws");
-      lastN = value;
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return refuse(io, "backtest: unknown option " + arg + " (see --help)");
-    } else {
-      operands.push_back(&arg);
-    }
-  }
+  const std::optional<HistoryCommandOptions> options = readHistoryCommandOptions(args, "backtest", io);
+  if (!options) return kRefused;
+  const auto& [asJson, lastN, operands] = *options;
   if (operands.size() != 2) return refuse(io, "backtest: give one condition file and one history file (see --help)");
   const std::string& historyPath = *operands[1];
   if (historyPath == "-" && *operands[0] == "-") return refuse(io, "backtest: only one file can be standard input");
@@ -177,34 +146,18 @@ int runBacktestCommand(const Args& args, Io& io) {
   if (file->combination) {
     const std::optional<HistoryParse> parsed = readHistoryFile(historyPath, io);
     if (!parsed) return kRefused;
-    return printCombinationBacktest(*file->combination, *parsed,
-                                    lastN > 0 ? std::optional<int>(lastN) : std::nullopt, asJson, io);
+    return printCombinationBacktest(*file->combination, *parsed, lastN, asJson, io);
   }
   const Conditions& conditions = *file->conditions;
 
-  std::optional<std::string> text;
-  if (historyPath == "-") {
-    text = readInput(historyPath, io);
-    if (!text) return kRefused;
-  } else {
-    FileRead read = readFileLimited(pathFromUtf8(historyPath), kMaxHistoryBytes);
-    if (!read.bytes) return refuse(io, read.error);
-    text = std::move(read.bytes);
-  }
+  const std::optional<std::string> text = readHistoryText(historyPath, io);
+  if (!text) return kRefused;
   const HistoryIndex index = indexHistory(*text);
   const HistoryParse& parsed = index.info;
-  if (parsed.refused()) return refuse(io, historyPath + ": " + parsed.refusal);
-  // Unreadable lines are reported and passed over.
-  for (const LineError& e : parsed.errors) {
-    io.err << "twostar-cli: " << historyPath << ": line " << e.line << ": " << e.reason << "\n";
-  }
-  if (parsed.errorCount > parsed.errors.size()) {
-    io.err << "twostar-cli: " << historyPath << ": " << parsed.errorCount - parsed.errors.size()
-           << " more unreadable lines\n";
-  }
+  if (!reportHistoryParse(historyPath, parsed, io)) return kRefused;
 
   const std::size_t count = index.lines.size();
-  const std::size_t wanted = lastN > 0 ? static_cast<std::size_t>(lastN) : count;
+  const std::size_t wanted = lastN ? static_cast<std::size_t>(*lastN) : count;
   const std::size_t first = wanted < count ? count - wanted : 0;
   const Analysis analysis = analyse(conditions);
   Backtest result;
@@ -214,7 +167,7 @@ int runBacktestCommand(const Args& args, Io& io) {
     std::vector<Draw> draws;
     draws.reserve(count);
     for (const std::uint32_t line : index.lines) draws.push_back(drawAt(*text, line));
-    result = backtest(conditions, draws, lastN > 0 ? std::optional<int>(lastN) : std::nullopt);
+    result = backtest(conditions, draws, lastN);
     tested.table = result.draws;
   } else {
     result = backtestNumbers(analysis, std::span(index.numbers).subspan(first));

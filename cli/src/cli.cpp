@@ -96,32 +96,9 @@ void printUsage(std::ostream& out) {
 }
 
 int runFilterCommand(const Args& args, Io& io) {
-  bool asJson = false;
-  bool asGroup = false;
-  NumberOutput output;
-  const std::string* path = nullptr;
-  const std::string* historyPath = nullptr;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const OptionRead option = readNumberOutputOption(args, i, io, output);
-    if (option == OptionRead::Refused) return kRefused;
-    if (option == OptionRead::Read) continue;
-    if (arg == "--json") {
-      asJson = true;
-    } else if (arg == "--group") {
-      asGroup = true;
-    } else if (arg == "--history") {
-      if (i + 1 == args.size() || historyPath) return refuse(io, "give --history once, with a history file");
-      historyPath = &args[++i];
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return refuse(io, "unknown option " + arg + " (see --help)");
-    } else if (path) {
-      return refuse(io, "give exactly one condition file (see --help)");
-    } else {
-      path = &arg;
-    }
-  }
-  if (!path) return refuse(io, "no condition file given (see --help)");
+  const std::optional<RunOptions> options = readRunOptions(args, "", "condition file", true, io);
+  if (!options) return kRefused;
+  const auto& [asJson, asGroup, output, path, historyPath] = *options;
 
   std::optional<LastDraw> lastDraw;
   if (historyPath && !readLastDraw(*historyPath, *path, "", io, lastDraw)) return kRefused;

@@ -77,21 +77,13 @@ Json backtestJson(const Combination& c, const CombinationBacktest& b, const Hist
                     {"removed", s.removed},
                     {"drawsTakingPart", s.drawsTakingPart}});
   }
-  Json unreadable = Json::array();
-  for (const LineError& e : parsed.errors) unreadable.push_back({{"line", e.line}, {"reason", e.reason}});
-  return Json{{"draws", b.drawCount},
-              {"kept", b.keptCount},
-              {"removed", b.drawCount - b.keptCount},
-              {"rate", b.keptRate},
-              {"expectedKept", b.expectedKept},
-              {"nothingTakesPart", b.nothingTakesPart},
-              {"survivors", b.survivorCount},
-              {"minMisses", c.range.minMisses},
-              {"maxMisses", c.range.maxMisses},
-              {"table", std::move(table)},
-              {"sets", std::move(sets)},
-              {"unreadableLines", std::move(unreadable)},
-              {"unreadableLineCount", parsed.errorCount}};
+  Json report = backtestSummaryJson(b);
+  report["minMisses"] = c.range.minMisses;
+  report["maxMisses"] = c.range.maxMisses;
+  report["table"] = std::move(table);
+  report["sets"] = std::move(sets);
+  addUnreadableLines(report, parsed);
+  return report;
 }
 
 }  // namespace
@@ -108,29 +100,12 @@ std::optional<ConditionsOrCombination> readConditionsOrCombination(const std::st
 }
 
 int runCombineCommand(const Args& args, Io& io) {
-  bool asJson = false;
-  NumberOutput output;
-  const std::string* path = nullptr;
-  const std::string* historyPath = nullptr;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const OptionRead option = readNumberOutputOption(args, i, io, output);
-    if (option == OptionRead::Refused) return kRefused;
-    if (option == OptionRead::Read) continue;
-    if (arg == "--json") {
-      asJson = true;
-    } else if (arg == "--history") {
-      if (i + 1 == args.size()) return refuse(io, "combine: --history needs a history file");
-      historyPath = &args[++i];
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return refuse(io, "combine: unknown option " + arg + " (see --help)");
-    } else if (path) {
-      return refuse(io, "combine: give exactly one combination file (see --help)");
-    } else {
-      path = &arg;
-    }
-  }
-  if (!path) return refuse(io, "combine: no combination file given (see --help)");
+  const std::optional<RunOptions> options = readRunOptions(args, "combine: ", "combination file", false, io);
+  if (!options) return kRefused;
+  const bool asJson = options->asJson;
+  const NumberOutput& output = options->output;
+  const std::string* path = options->path;
+  const std::string* historyPath = options->historyPath;
   if (historyPath && *historyPath == "-" && *path == "-")
     return refuse(io, "combine: only one file can be standard input");
 

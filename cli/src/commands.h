@@ -94,4 +94,19 @@ OptionRead readNumberOutputOption(const Args& args, std::size_t& i, Io& io, Numb
 // Writes `text` as `output` asks (GBK refused when a character has no GBK form).
 int writeOutput(Io& io, const std::string& text, const NumberOutput& output);
 
+// The options of a run over one file: the number output options, --json,
+// --history HISTORY (at most once), --group where `withGroup`, and the file.
+struct RunOptions {
+  bool asJson = false;
+  bool asGroup = false;
+  NumberOutput output;
+  const std::string* path = nullptr;
+  const std::string* historyPath = nullptr;
+};
+// Reads `args`; a bad option, a missing or second file writes the one-line
+// error and gives nothing. `command` prefixes the messages ("combine: ", or
+// nothing), `fileKind` names the file ("combination file").
+std::optional<RunOptions> readRunOptions(const Args& args, std::string_view command, std::string_view fileKind,
+                                         bool withGroup, Io& io);
+
 }  // namespace twostar::cli

@@ -40,6 +40,47 @@ int writeOutput(Io& io, const std::string& text, const NumberOutput& output) {
   return io.out.flush() ? kOk : 1;
 }
 
+std::optional<RunOptions> readRunOptions(const Args& args, std::string_view command, std::string_view fileKind,
+                                         bool withGroup, Io& io) {
+  const std::string prefix(command);
+  RunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const OptionRead option = readNumberOutputOption(args, i, io, options.output);
+    if (option == OptionRead::Refused) return std::nullopt;
+    if (option == OptionRead::Read) continue;
+    std::string refusal;
+    if (arg == "--json") {
+      options.asJson = true;
+    } else if (arg == "--group" && withGroup) {
+      options.asGroup = true;
+    } else if (arg == "--history") {
+      if (i + 1 == args.size()) {
+        refusal = "--history needs a history file";
+      } else if (options.historyPath) {
+        refusal = "give --history once";
+      } else {
+        options.historyPath = &args[++i];
+      }
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      refusal = "unknown option " + arg + " (see --help)";
+    } else if (options.path) {
+      refusal = "give exactly one " + std::string(fileKind) + " (see --help)";
+    } else {
+      options.path = &arg;
+    }
+    if (!refusal.empty()) {
+      refuse(io, prefix + refusal);
+      return std::nullopt;
+    }
+  }
+  if (!options.path) {
+    refuse(io, prefix + "no " + std::string(fileKind) + " given (see --help)");
+    return std::nullopt;
+  }
+  return options;
+}
+
 int runConvertCommand(const Args& args, Io& io) {
   std::optional<BetForm> to;
   NumberOutput output;

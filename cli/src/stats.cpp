@@ -1,7 +1,6 @@
 // twostar-cli stats HISTORY [--last N] [--json]: how each attribute of the
 // drawn numbers has behaved.
 
-#include <charconv>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -48,60 +47,10 @@ Json toJson(const HistoryStatistics& s) {
 
 }  // namespace
 
-std::optional<HistoryParse> readHistoryFile(const std::string& path, Io& io) {
-  std::optional<std::string> text;
-  if (path == "-") {
-    text = readInput(path, io);
-    if (!text) return std::nullopt;
-  } else {
-    FileRead read = readFileLimited(pathFromUtf8(path), kMaxHistoryBytes);
-    if (!read.bytes) {
-      refuse(io, read.error);
-      return std::nullopt;
-    }
-    text = std::move(read.bytes);
-  }
-  HistoryParse parsed = parseHistory(*text);
-  if (parsed.refused()) {
-    refuse(io, path + ": " + parsed.refusal);
-    return std::nullopt;
-  }
-  // Unreadable lines are reported and passed over.
-  for (const LineError& e : parsed.errors) {
-    io.err << "twostar-cli: " << path << ": line " << e.line << ": " << e.reason << "\n";
-  }
-  if (parsed.errorCount > parsed.errors.size()) {
-    io.err << "twostar-cli: " << path << ": " << parsed.errorCount - parsed.errors.size() << " more unreadable lines\n";
-  }
-  return parsed;
-}
-
 int runStatsCommand(const Args& args, Io& io) {
-  bool asJson = false;
-  std::optional<int> lastN;
-  std::vector<const std::string*> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      asJson = true;
-    } else if (arg == "--last") {
-      if (i + 1 == args.size()) return refuse(io, "stats: --last needs a number of draws or 'all'");
-      const std::string& n = args[++i];
-      if (n == "all") {
-        lastN.reset();
-        continue;
-      }
-      int value = 0;
-      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-      if (ec != std::errc{} || end != n.data() + n.size() || value < 1)
-        return refuse(io, "stats: --last " + n + ": not a positive number of draws");
-      lastN = value;
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return refuse(io, "stats: unknown option " + arg + " (see --help)");
-    } else {
-      operands.push_back(&arg);
-    }
-  }
+  const std::optional<HistoryCommandOptions> options = readHistoryCommandOptions(args, "stats", io);
+  if (!options) return kRefused;
+  const auto& [asJson, lastN, operands] = *options;
   if (operands.size() != 1) return refuse(io, "stats: give one history file (see --help)");
   const std::optional<HistoryParse> parsed = readHistoryFile(*operands[0], io);
   if (!parsed) return kRefused;

@@ -117,14 +117,7 @@ bool BetsPresenter::setUnitPrice(const std::string& text) {
   }
   BetSettings next = settings_;
   next.unitPrice = *price;
-  const Outcome saved = store_.save(next);
-  if (!saved.ok()) {
-    dialogs_.message("投注设置保存失败：" + saved.error, false);
-    showSettings();
-    return false;
-  }
-  settings_ = next;
-  showSettings();
+  if (!keepSettings(next)) return false;
   showBets();
   return true;
 }
@@ -142,15 +135,18 @@ bool BetsPresenter::setPrizes(const std::string& direct, const std::string& grou
   }
   BetSettings next = settings_;
   next.prizes = prizes;
+  return keepSettings(next);
+}
+
+bool BetsPresenter::keepSettings(const BetSettings& next) {
   const Outcome saved = store_.save(next);
-  if (!saved.ok()) {
+  if (saved.ok()) {
+    settings_ = next;
+  } else {
     dialogs_.message("投注设置保存失败：" + saved.error, false);
-    showSettings();
-    return false;
   }
-  settings_ = next;
   showSettings();
-  return true;
+  return saved.ok();
 }
 
 void BetsPresenter::check(int number, const std::string& what) {

@@ -1,8 +1,7 @@
 #include "twostar/pages/history_texts.h"
 
-#include <regex>
-
 #include "twostar/rows.h"
+#include "twostar/pages/reasons.h"
 
 namespace twostar::pages {
 
@@ -26,78 +25,6 @@ std::size_t byteOfChar(std::string_view s, std::size_t index) {
   return s.size();
 }
 
-std::string path(const std::string& p) { return elideMiddle(p, kShownPathChars); }
-
-// One known reason: its pattern and how it reads in Chinese from the groups.
-struct Wording {
-  std::regex pattern;
-  std::string (*text)(const std::smatch& m);
-};
-
-const std::vector<Wording>& wordings() {
-  static const std::vector<Wording> all = [] {
-    std::vector<Wording> w;
-    auto add = [&w](const char* pattern, std::string (*text)(const std::smatch&)) {
-      w.push_back({std::regex(pattern, std::regex::ECMAScript), text});
-    };
-    // One line of a history.
-    add("not UTF-8 text \\(save the file as UTF-8\\)",
-        [](const std::smatch&) { return std::string("不是UTF-8文本（请把文件另存为UTF-8）"); });
-    add("no draw: the line holds no number", [](const std::smatch&) { return std::string("这一行没有号码"); });
-    add("only one number of (\\d+) digits: a 期号 without a draw\\?",
-        [](const std::smatch& m) { return "只有一个" + m[1].str() + "位的数：是没有开奖号码的期号吗？"; });
-    add("the draw must be one run of digits or single digits; after the 期号 come (\\d+) numbers, not all single digits",
-        [](const std::smatch& m) {
-          return "开奖号码应是一串数字或几个一位数；期号后面有" + m[1].str() + "个数，不全是一位数";
-        });
-    add("期号 of (\\d+) digits; at most (\\d+)",
-        [](const std::smatch& m) { return "期号有" + m[1].str() + "位；最多" + m[2].str() + "位"; });
-    add("a draw of (\\d+) digits?; (\\d+) to (\\d+) expected", [](const std::smatch& m) {
-      return "开奖号码有" + m[1].str() + "位；应为" + m[2].str() + "到" + m[3].str() + "位";
-    });
-    // A whole text.
-    add("the text is (\\d+) MiB; at most (\\d+) MiB is read",
-        [](const std::smatch& m) { return "文本有" + m[1].str() + " MiB；最多读入" + m[2].str() + " MiB"; });
-    add("UTF-16 text; save it as UTF-8", [](const std::smatch&) { return std::string("是UTF-16文本；请另存为UTF-8"); });
-    add("binary data \\(a NUL byte at byte (\\d+)\\)(, not a text of draws)?", [](const std::smatch& m) {
-      return "是二进制数据（第" + m[1].str() + "个字节是NUL），不是开奖历史";
-    });
-    add("cancelled(: nothing was imported)?", [](const std::smatch&) { return std::string("已取消"); });
-    add("no draws: the text is empty", [](const std::smatch&) { return std::string("没有开奖号码：内容是空的"); });
-    add("no line could be read as a draw \\((\\d+) unreadable\\)",
-        [](const std::smatch& m) { return "没有一行能读成开奖号码（" + m[1].str() + "行无法读取）"; });
-    add("draw (\\d+) is not a valid draw", [](const std::smatch& m) { return "第" + m[1].str() + "期不是有效的开奖号码"; });
-    add("期号 (.*) appears twice", [](const std::smatch& m) { return "期号" + m[1].str() + "出现了两次"; });
-    // The store.
-    add("the history is not kept: it would be larger than (\\d+) MiB",
-        [](const std::smatch& m) { return "历史没有保存：会大于" + m[1].str() + " MiB"; });
-    add("the history is not kept: (.*)", [](const std::smatch& m) { return "历史没有保存：" + reasonText(m[1].str()); });
-    add("the kept history cannot be read, so nothing is added to it: (.*)",
-        [](const std::smatch& m) { return "保存的历史无法读取，没有合并：" + reasonText(m[1].str()); });
-    add("the kept history cannot be read: (.*)",
-        [](const std::smatch& m) { return "保存的历史无法读取：" + reasonText(m[1].str()); });
-    // A file: "<path>: <problem>", the problem first so that it shows whole.
-    add("(.*): cannot be read: (no such file|No such file or directory)", [](const std::smatch& m) { return "文件不存在：" + path(m[1].str()); });
-    add("(.*): cannot be read: (.*)",
-        [](const std::smatch& m) { return "无法读取（" + m[2].str() + "）：" + path(m[1].str()); });
-    add("(.*): cannot be read", [](const std::smatch& m) { return "无法读取：" + path(m[1].str()); });
-    add("(.*): is a folder, not a file", [](const std::smatch& m) { return "这是文件夹，不是文件：" + path(m[1].str()); });
-    add("(.*): is not a regular file \\(a pipe, device or socket\\)",
-        [](const std::smatch& m) { return "不是普通文件（是管道、设备或套接字）：" + path(m[1].str()); });
-    add("(.*): another program is writing here; nothing was written, try again",
-        [](const std::smatch& m) { return "另一个程序正在写入，没有保存，请再试一次：" + path(m[1].str()); });
-    add("(.*): is (\\d+) MiB; at most (\\d+) MiB is read", [](const std::smatch& m) {
-      return "文件有" + m[2].str() + " MiB，最多读入" + m[3].str() + " MiB：" + path(m[1].str());
-    });
-    add("(.*): is larger than (\\d+) MiB; not read",
-        [](const std::smatch& m) { return "文件大于" + m[2].str() + " MiB，没有读入：" + path(m[1].str()); });
-    add("(.*): cannot be written: (.*)",
-        [](const std::smatch& m) { return "无法写入（" + m[2].str() + "）：" + path(m[1].str()); });
-    return w;
-  }();
-  return all;
-}
-
 }  // namespace
 
 std::string elideMiddle(std::string_view text, std::size_t maxChars) {
@@ -107,14 +34,7 @@ std::string elideMiddle(std::string_view text, std::size_t maxChars) {
   return std::string(text.substr(0, byteOfChar(text, head))) + "…" + std::string(text.substr(byteOfChar(text, n - tail)));
 }
 
-std::string reasonText(std::string_view reason) {
-  const std::string r(reason);
-  std::smatch m;
-  for (const Wording& w : wordings()) {
-    if (std::regex_match(r, m, w.pattern)) return w.text(m);
-  }
-  return r;
-}
+std::string reasonText(std::string_view reason) { return readableReason(reason, ReasonLayout::problemFirst); }
 
 std::string historyStateText(std::span<const Draw> history) {
   if (history.empty()) return "还没有开奖历史：粘贴或导入，每行一期。";

@@ -4,22 +4,48 @@
 #include <optional>
 #include <vector>
 
+#include "twostar/pages/history_texts.h"
+
 namespace twostar::pages {
 
 namespace {
 
-// A reason's English form and its Chinese one. In the English form "{}"
-// stands for a part kept as it is (a path, a name, a number, a quoted
-// excerpt) and "{t}" for a part that is itself a reason; the Chinese form
-// takes the parts in the same order.
+// A reason's English form and its Chinese ones. In the English form "{}"
+// stands for a part of the reason (a path, a name, a number, a quoted
+// excerpt) and "{t}" for a part that is itself a reason. In a Chinese form
+// "{}" puts a part as it is, "{t}" puts it said in Chinese and "{p}" puts a
+// path, shortened in the middle when the problem comes first; the parts come
+// in order unless a hole names one ("{p1}" is the first part).
+// `problemFirst` is the shorter form for ReasonLayout::problemFirst, where
+// a file's problem comes before its path; without one, `chinese` serves both.
 struct Wording {
   std::string_view english;
   std::string_view chinese;
+  std::string_view problemFirst = {};
 };
 
 // Longer and more particular forms first: the first form that matches the
 // whole reason is used.
 constexpr std::array kWordings = {
+    // The history store: before the files, whose reasons it wraps.
+    Wording{"the history is not kept: it would be larger than {} MiB", "历史没有保存：会大于{} MiB"},
+    Wording{"the history is not kept: {t}", "历史没有保存：{t}"},
+    Wording{"the kept history cannot be read, so nothing is added to it: {t}", "保存的历史无法读取，没有合并：{t}"},
+    Wording{"the kept history cannot be read: {t}", "保存的历史无法读取：{t}"},
+    // One line of a history, and a whole text of draws.
+    Wording{"not UTF-8 text (save the file as UTF-8)", "不是UTF-8文本（请把文件另存为UTF-8）"},
+    Wording{"no draw: the line holds no number", "这一行没有号码"},
+    Wording{"only one number of {} digits: a 期号 without a draw?", "只有一个{}位的数：是没有开奖号码的期号吗？"},
+    Wording{"the draw must be one run of digits or single digits; after the 期号 come {} numbers, not all single digits",
+            "开奖号码应是一串数字或几个一位数；期号后面有{}个数，不全是一位数"},
+    Wording{"期号 of {} digits; at most {}", "期号有{}位；最多{}位"},
+    Wording{"a draw of {} digits; {} to {} expected", "开奖号码有{}位；应为{}到{}位"},
+    Wording{"a draw of {} digit; {} to {} expected", "开奖号码有{}位；应为{}到{}位"},
+    Wording{"the text is {} MiB; at most {} MiB is read", "文本有{} MiB；最多读入{} MiB"},
+    Wording{"no draws: the text is empty", "没有开奖号码：内容是空的"},
+    Wording{"no line could be read as a draw ({} unreadable)", "没有一行能读成开奖号码（{}行无法读取）"},
+    Wording{"draw {} is not a valid draw", "第{}期不是有效的开奖号码"},
+    Wording{"期号 {} appears twice", "期号{}出现了两次"},
     // The condition-file reader.
     Wording{"is not valid UTF-8 JSON: {t}", "不是有效的 UTF-8 JSON：{t}"},
     Wording{"line {}, column {}: {t}", "第{}行第{}列：{t}"},
@@ -64,18 +90,25 @@ constexpr std::array kWordings = {
     Wording{"cannot delete {}: {t}", "无法删除「{}」：{t}"},
     // Files.
     Wording{"{}: cannot be made: {t}", "{}：无法创建：{t}"},
-    Wording{"{}: cannot be written: {t}", "{}：无法写入：{t}"},
-    Wording{"{}: cannot be read: {t}", "{}：无法读取：{t}"},
-    Wording{"{}: cannot be read", "{}：无法读取"},
-    Wording{"{}: is a folder, not a file", "{}：是文件夹，不是文件"},
-    Wording{"{}: is not a regular file (a pipe, device or socket)", "{}：不是普通文件（是管道、设备或套接字）"},
-    Wording{"{}: another program is writing here; nothing was written, try again", "{}：另一个程序正在这里写入；没有写入任何内容，请再试一次"},
-    Wording{"cancelled: nothing was imported", "已取消，没有导入"},
-    Wording{"{}: is {}; at most {} is read", "{}：有 {}，最多读取 {}"},
-    Wording{"{}: is larger than {}; not read", "{}：超过 {}，没有读取"},
+    Wording{"{}: cannot be written: {t}", "{}：无法写入：{t}", "无法写入（{2}）：{p1}"},
+    Wording{"{}: cannot be read: no such file", "{}：无法读取：文件不存在", "文件不存在：{p}"},
+    Wording{"{}: cannot be read: No such file or directory", "{}：无法读取：文件或文件夹不存在", "文件不存在：{p}"},
+    Wording{"{}: cannot be read: {t}", "{}：无法读取：{t}", "无法读取（{2}）：{p1}"},
+    Wording{"{}: cannot be read", "{}：无法读取", "无法读取：{p}"},
+    Wording{"{}: is a folder, not a file", "{}：是文件夹，不是文件", "这是文件夹，不是文件：{p}"},
+    Wording{"{}: is not a regular file (a pipe, device or socket)", "{}：不是普通文件（是管道、设备或套接字）",
+            "不是普通文件（是管道、设备或套接字）：{p}"},
+    Wording{"{}: another program is writing here; nothing was written, try again",
+            "{}：另一个程序正在这里写入；没有写入任何内容，请再试一次", "另一个程序正在写入，没有保存，请再试一次：{p}"},
+    Wording{"cancelled: nothing was imported", "已取消，没有导入", "已取消"},
+    Wording{"cancelled", "已取消"},
+    Wording{"{}: is {}; at most {} is read", "{}：有 {}，最多读取 {}", "文件有{2}，最多读入{3}：{p1}"},
+    Wording{"{}: is larger than {}; not read", "{}：超过 {}，没有读取", "文件大于{2}，没有读入：{p1}"},
     Wording{"no such file", "文件不存在"},
-    Wording{"UTF-16 text; save it as UTF-8", "这是 UTF-16 文本，请另存为 UTF-8"},
-    Wording{"binary data (a NUL byte at byte {})", "这是二进制数据（第 {} 字节是 NUL）"},
+    Wording{"UTF-16 text; save it as UTF-8", "这是 UTF-16 文本，请另存为 UTF-8", "是UTF-16文本；请另存为UTF-8"},
+    Wording{"binary data (a NUL byte at byte {}), not a text of draws", "这是二进制数据（第 {} 字节是 NUL），不是开奖历史",
+            "是二进制数据（第{}个字节是NUL），不是开奖历史"},
+    Wording{"binary data (a NUL byte at byte {})", "这是二进制数据（第 {} 字节是 NUL）", "是二进制数据（第{}个字节是NUL），不是开奖历史"},
     // A key path or a file before its reason.
     Wording{"(top level): {t}", "（顶层）：{t}"},
     Wording{"{}: {t}", "{}：{t}"},
@@ -92,9 +125,13 @@ constexpr std::array kWordings = {
     Wording{"Access is denied.", "没有权限"},
 };
 
+// How a hole puts its part.
+enum class Hole { kept, translated, path };
+
 struct Piece {
   bool literal;
-  bool translated;
+  Hole hole;
+  std::size_t part;  // 1-based when the hole names its part, else 0
   std::string_view text;
 };
 
@@ -102,15 +139,31 @@ std::vector<Piece> piecesOf(std::string_view form) {
   std::vector<Piece> pieces;
   while (!form.empty()) {
     const std::size_t at = form.find('{');
-    const bool hole = at != std::string_view::npos && (form.substr(at, 2) == "{}" || form.substr(at, 3) == "{t}");
-    if (!hole) {
-      pieces.push_back({true, false, form});
+    std::size_t end = at == std::string_view::npos ? at : form.find('}', at);
+    Hole hole = Hole::kept;
+    std::size_t part = 0;
+    if (end != std::string_view::npos) {
+      std::string_view inside = form.substr(at + 1, end - at - 1);
+      if (!inside.empty() && (inside[0] == 't' || inside[0] == 'p')) {
+        hole = inside[0] == 't' ? Hole::translated : Hole::path;
+        inside.remove_prefix(1);
+      }
+      if (inside.size() == 1 && inside[0] >= '1' && inside[0] <= '9') {
+        part = static_cast<std::size_t>(inside[0] - '0');
+      } else if (!inside.empty()) {
+        // Braces that are not a hole ("{…}") are text.
+        pieces.push_back({true, Hole::kept, 0, form.substr(0, at + 1)});
+        form.remove_prefix(at + 1);
+        continue;
+      }
+    }
+    if (end == std::string_view::npos) {
+      pieces.push_back({true, Hole::kept, 0, form});
       break;
     }
-    if (at > 0) pieces.push_back({true, false, form.substr(0, at)});
-    const bool translated = form[at + 1] == 't';
-    pieces.push_back({false, translated, {}});
-    form.remove_prefix(at + (translated ? 3 : 2));
+    if (at > 0) pieces.push_back({true, Hole::kept, 0, form.substr(0, at)});
+    pieces.push_back({false, hole, part, {}});
+    form.remove_prefix(end + 1);
   }
   return pieces;
 }
@@ -138,20 +191,29 @@ bool match(std::string_view text, const std::vector<Piece>& pieces, std::size_t 
   return false;
 }
 
-std::string said(std::string_view reason, int depth) {
+std::string said(std::string_view reason, ReasonLayout layout, int depth) {
   if (depth > 8) return std::string(reason);
   for (const Wording& w : kWordings) {
     const std::vector<Piece> english = piecesOf(w.english);
     std::vector<std::string_view> holes;
     if (!match(reason, english, 0, holes)) continue;
+    const bool problemFirst = layout == ReasonLayout::problemFirst;
     std::string out;
-    std::size_t hole = 0;
-    for (const Piece& p : piecesOf(w.chinese)) {
+    std::size_t next = 0;
+    for (const Piece& p : piecesOf(problemFirst && !w.problemFirst.empty() ? w.problemFirst : w.chinese)) {
       if (p.literal) {
         out += p.text;
-      } else if (hole < holes.size()) {
-        out += p.translated ? said(holes[hole], depth + 1) : std::string(holes[hole]);
-        ++hole;
+        continue;
+      }
+      const std::size_t index = p.part > 0 ? p.part - 1 : next++;
+      if (index >= holes.size()) continue;
+      const std::string_view part = holes[index];
+      if (p.hole == Hole::translated) {
+        out += said(part, layout, depth + 1);
+      } else if (p.hole == Hole::path && problemFirst) {
+        out += elideMiddle(part, kShownPathChars);
+      } else {
+        out += part;
       }
     }
     return out;
@@ -161,6 +223,6 @@ std::string said(std::string_view reason, int depth) {
 
 }  // namespace
 
-std::string readableReason(std::string_view reason) { return said(reason, 0); }
+std::string readableReason(std::string_view reason, ReasonLayout layout) { return said(reason, layout, 0); }
 
 }  // namespace twostar::pages

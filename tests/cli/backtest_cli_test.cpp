@@ -74,6 +74,12 @@ TEST(BacktestCli, Json) {
   const Outcome o = runCli({"backtest", "--json", "--last", "3", panel, history});
   ASSERT_EQ(o.status, 0);
   const nlohmann::json j = nlohmann::json::parse(o.out);
+  // The keys in their documented order.
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(o.out);
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"draws", "kept", "removed", "rate", "expectedKept", "nothingTakesPart",
+                                            "survivors", "table", "rows", "unreadableLines", "unreadableLineCount"}));
   EXPECT_EQ(j["draws"], 3);
   EXPECT_EQ(j["kept"], 1);
   EXPECT_EQ(j["removed"], 2);
@@ -120,13 +126,7 @@ TEST(BacktestCli, RefusalsExitTwoWithOneLine) {
       {{"backtest", panel, testing::TempDir() + "/bt_missing"}, "bt_missing: cannot be read"},
       {{"backtest", writeFile("bt_bad.json", "{\"x\": 1}"), history}, "bt_bad.json: "},
   };
-  for (const auto& c : cases) {
-    const Outcome o = runCli(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(runCli(c.args), c.errHas);
 }
 
 TEST(BacktestCli, Help) {

@@ -54,14 +54,10 @@ TEST(CliFiles, RefusalsExitTwoWithOneLineAndNoOutput) {
       {{}, "no condition file"},
       {{"--frobnicate", "x.json"}, "unknown option"},
       {{"a.json", "b.json"}, "exactly one"},
+      {{"a.json", "--history"}, "--history needs a history file"},
+      {{"a.json", "--history", "h.txt", "--history", "h.txt"}, "give --history once"},
   };
-  for (const auto& c : cases) {
-    const Outcome o = run(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(run(c.args), c.errHas);
 }
 
 TEST(CliFiles, HelpAndVersion) {

@@ -90,6 +90,8 @@ TEST(CombineCli, RefusalsExitTwoWithOneLineNamingTheKeyPath) {
       {{"combine", good, good}, "give exactly one combination file"},
       {{"combine", "--frob", good}, "unknown option --frob"},
       {{"combine", good, "--history"}, "--history needs a history file"},
+      {{"combine", good, "--history", "a.txt", "--history", "b.txt"}, "combine: give --history once"},
+      {{"combine", good, "--group"}, "combine: unknown option --group"},
       {{"combine", "-", "--history", "-"}, "only one file can be standard input"},
       {{"combine", badSet}, "combine_bad.json: sets[2].danGroup.rows[0].mode: must be \"keep\" or \"kill\""},
       {{"combine", writeFile("combine_plain.json", "{}")}, "combine_plain.json: sets: is missing"},
@@ -98,13 +100,7 @@ TEST(CombineCli, RefusalsExitTwoWithOneLineNamingTheKeyPath) {
       {{"combine", testing::TempDir() + "/combine_missing.json"}, "combine_missing.json: cannot be read"},
       {{"backtest", badSet, writeFile("combine_history.txt", kHistory)}, "sets[2].danGroup.rows[0].mode"},
   };
-  for (const auto& c : cases) {
-    const Outcome o = runCli(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(runCli(c.args), c.errHas);
 }
 
 TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
@@ -129,6 +125,12 @@ TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
   const Outcome j = runCli({"backtest", "--json", "--last", "2", file, history});
   ASSERT_EQ(j.status, 0) << j.err;
   const nlohmann::json r = nlohmann::json::parse(j.out);
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(j.out);
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"draws", "kept", "removed", "rate", "expectedKept", "nothingTakesPart",
+                                            "survivors", "minMisses", "maxMisses", "table", "sets", "unreadableLines",
+                                            "unreadableLineCount"}));
   EXPECT_EQ(r["draws"], 2);
   EXPECT_EQ(r["kept"], 1);
   EXPECT_EQ(r["survivors"], 1);
@@ -140,6 +142,16 @@ TEST(CombineCli, BacktestOfACombinationListsTheSetsMostOftenWrongFirst) {
   EXPECT_EQ(r["sets"][0], nlohmann::json::parse(R"({"name": "十位1", "set": 1, "removed": 1, "drawsTakingPart": 2})"));
   EXPECT_EQ(r["sets"][2]["drawsTakingPart"], 0);
   EXPECT_FALSE(r.contains("rows"));
+  EXPECT_EQ(r["unreadableLines"], nlohmann::json::array());
+  EXPECT_EQ(r["unreadableLineCount"], 0);
+  // An unreadable line is passed over and listed.
+  const Outcome bad = runCli({"backtest", "--json", file, writeFile("combine_bad_line.txt", std::string(kHistory) + "x\n")});
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  const nlohmann::json b = nlohmann::json::parse(bad.out);
+  EXPECT_EQ(b["draws"], 4);
+  EXPECT_EQ(b["unreadableLines"], nlohmann::json::parse(R"([{"line": 5, "reason": "no draw: the line holds no number"}])"));
+  EXPECT_EQ(b["unreadableLineCount"], 1);
+  EXPECT_NE(bad.err.find(": line 5: "), std::string::npos) << bad.err;
 
   // A combination in which no set takes part keeps no draw.
   const Outcome none = runCli({"backtest", "-", history}, R"({"sets": [{}]})");

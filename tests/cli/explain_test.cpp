@@ -120,14 +120,7 @@ TEST(Explain, RefusalsExitTwoWithOneLine) {
       {{"explain", testing::TempDir() + "/missing.json"}, "missing.json: cannot be read"},
       {{"explain", bad, "37"}, bad + ": shape.minMisses: "},
   };
-  for (const auto& c : cases) {
-    const Outcome o = runCli(c.args);
-    EXPECT_EQ(o.status, twostar::cli::kRefused) << c.errHas;
-    EXPECT_EQ(o.out, "") << c.errHas;
-    EXPECT_TRUE(o.err.starts_with("twostar-cli: ")) << o.err;
-    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const auto& c : cases) twostar::test::expectRefused(runCli(c.args), c.errHas);
 }
 
 // 重号 留 2 and 遗漏 0..0: with the history "… 894" the numbers of 8, 9 and 4

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_fixtures.h"
 #include "random_panel.h"
 #include "twostar/filter.h"
 #include "twostar/plain_inputs.h"
@@ -15,23 +16,6 @@
 
 namespace twostar {
 namespace {
-
-struct FilterRun {
-  std::set<int> survivors;
-  bool nothingTookPart = false;
-};
-
-FilterRun runOnce(const Conditions& c) {
-  EngineData engine;
-  buildCandidatePool(engine);
-  PlainInputs inputs(c);
-  const FilterResult result = runFilter(engine, inputs);
-  FilterRun run;
-  run.nothingTookPart = result.countCaption == "0条件参与缩水";
-  std::istringstream numbers(result.numbersText);
-  for (int n; numbers >> n;) run.survivors.insert(n);
-  return run;
-}
 
 // `c` with every row but `row` cleared; the row strict.
 Conditions onlyRow(const Conditions& c, RowRef row) {
@@ -46,16 +30,7 @@ Conditions onlyRow(const Conditions& c, RowRef row) {
   return one;
 }
 
-std::vector<Draw> randomHistory(std::mt19937& rng, int size) {
-  std::vector<Draw> draws;
-  std::uniform_int_distribution<int> digit(0, 9);
-  for (int i = 0; i < size; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += static_cast<char>('0' + digit(rng));
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
-}
+using test::randomHistory;
 
 TEST(Backtest, AgreesWithARunPerDrawOnRandomPanels) {
   test::RandomPanel panels(20261212);
@@ -66,9 +41,9 @@ TEST(Backtest, AgreesWithARunPerDrawOnRandomPanels) {
     const std::vector<Draw> history = randomHistory(rng, 40);
     const int lastN = trial % 3 == 0 ? 25 : 40;
     const Backtest b = backtest(c, history, lastN);
-    const FilterRun run = runOnce(c);
+    const test::EngineSurvivors run = test::engineSurvivors(c);
     const std::set<int>& survivors = run.survivors;
-    EXPECT_EQ(b.nothingTakesPart, run.nothingTookPart);
+    EXPECT_EQ(b.nothingTakesPart, !run.tookPart);
     ASSERT_EQ(b.drawCount, lastN);
     ASSERT_EQ(b.draws.size(), static_cast<std::size_t>(lastN));
     EXPECT_EQ(b.survivorCount, static_cast<int>(survivors.size()));
@@ -89,9 +64,9 @@ TEST(Backtest, AgreesWithARunPerDrawOnRandomPanels) {
     // Every row taking part, with what it alone would have removed.
     std::size_t taking = 0;
     for (RowRef row : kAllRows) {
-      const FilterRun alone = runOnce(onlyRow(c, row));
+      const test::EngineSurvivors alone = test::engineSurvivors(onlyRow(c, row));
       const auto entry = std::find_if(b.rows.begin(), b.rows.end(), [&](const RowRemovals& r) { return r.row == row; });
-      if (alone.nothingTookPart) {
+      if (!alone.tookPart) {
         EXPECT_EQ(entry, b.rows.end()) << rowName(row);
         continue;
       }

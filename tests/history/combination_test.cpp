@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_fixtures.h"
 #include "random_panel.h"
 #include "twostar/candidate.h"
 #include "twostar/filter.h"
@@ -16,24 +17,6 @@
 
 namespace twostar {
 namespace {
-
-struct FilterRun {
-  FilterResult shown;
-  std::set<int> survivors;
-  bool tookPart = false;
-};
-
-FilterRun runOnce(const Conditions& c) {
-  EngineData engine;
-  buildCandidatePool(engine);
-  PlainInputs inputs(c);
-  FilterRun run;
-  run.shown = runFilter(engine, inputs);
-  run.tookPart = run.shown.countCaption != "0条件参与缩水";
-  std::istringstream numbers(run.shown.numbersText);
-  for (int n; numbers >> n;) run.survivors.insert(n);
-  return run;
-}
 
 // Sets of which some take no part, and ranges of which some are empty.
 Combination randomCombination(std::mt19937& rng, test::RandomPanel& panels) {
@@ -47,16 +30,7 @@ Combination randomCombination(std::mt19937& rng, test::RandomPanel& panels) {
   return c;
 }
 
-std::vector<Draw> randomHistory(std::mt19937& rng, int size) {
-  std::vector<Draw> draws;
-  std::uniform_int_distribution<int> digit(0, 9);
-  for (int i = 0; i < size; ++i) {
-    std::string digits;
-    for (int k = 0; k < 3; ++k) digits += static_cast<char>('0' + digit(rng));
-    draws.push_back(*makeDraw(std::to_string(2026001 + i), digits));
-  }
-  return draws;
-}
+using test::randomHistory;
 
 TEST(Combination, RandomCombinationsAgreeWithRunningEachSetAndCountingMisses) {
   std::mt19937 rng(20261212);
@@ -69,7 +43,7 @@ TEST(Combination, RandomCombinationsAgreeWithRunningEachSetAndCountingMisses) {
     const CombinationRun run = runCombination(c);
     ASSERT_EQ(run.sets.size(), c.sets.size());
     for (std::size_t i = 0; i < c.sets.size(); ++i) {
-      const FilterRun alone = runOnce(c.sets[i]);
+      const test::EngineSurvivors alone = test::engineSurvivors(c.sets[i]);
       EXPECT_EQ(run.sets[i].result, alone.shown);
       EXPECT_EQ(run.sets[i].takesPart, alone.tookPart);
       if (!alone.tookPart) continue;

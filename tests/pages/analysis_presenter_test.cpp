@@ -15,6 +15,7 @@
 #include "page_fixtures.h"
 #include "random_panel.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 #include "twostar/backtest.h"
 #include "twostar/condition_file.h"
 #include "twostar/pages/analysis_presenter.h"
@@ -26,33 +27,17 @@
 #include "twostar/storage.h"
 
 using namespace twostar;
+using twostar::test::engineRun;
 using twostar::test::samplePanel;
+using twostar::test::slurp;
+using twostar::test::spill;
 
 namespace {
-
-FilterResult engineRun(const Conditions& c) {
-  EngineData engine;
-  PlainInputs inputs(c);
-  return runFilter(engine, inputs);
-}
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class AnalysisPage : public testing::Test {
  protected:
   AnalysisPage() {
-    // A folder of each test's own: ctest runs them side by side.
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(data_);
+    data_ = twostar::test::ownTestFolder("方案 分析 ");
     std::filesystem::create_directories(data_ / "in");
     sets_ = std::make_unique<pages::SetsPresenter>(setsView_, dialogs_, panel_, data_ / "sets");
     analysis_ = std::make_unique<pages::AnalysisPresenter>(view_, dialogs_, panel_);
@@ -144,7 +129,7 @@ TEST_F(AnalysisPage, SetsSaveListOpenRenameExportDelete) {
   sets_->exportClicked();
   EXPECT_EQ(dialogs_.suggested, "晚盘.json");
   EXPECT_EQ(dialogs_.lastFilter, (pages::FileFilter{{"条件文件", {"*.json"}}}));
-  EXPECT_EQ(parseConditionFile(readFile(in("共享.json"))).conditions, std::optional<Conditions>(sample));
+  EXPECT_EQ(parseConditionFile(slurp(in("共享.json"))).conditions, std::optional<Conditions>(sample));
   EXPECT_EQ(setsView_.status, "方案「晚盘」已导出到 " + pathToUtf8(in("共享.json").make_preferred()));
 
   select("晚盘");
@@ -210,7 +195,7 @@ TEST_F(AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
   "positionDigits": { "units": { "digitBoxes": [true, false, true, false, true, false, true, false, true, false], "mode": "kill", "tolerant": true }, "maxMisses": 0 },
   "shape": { "span": { "text": "0 9" }, "twoDigit": { "text": "38 83 05" } }
 })";
-  writeFile(in("手写.v2.json"), json);
+  spill(in("手写.v2.json"), json);
   dialogs_.fileAnswer = inUtf8("手写.v2.json");
   sets_->importClicked();
   EXPECT_EQ(dialogs_.fileCaptions, Messages{"导入条件文件"});
@@ -227,7 +212,7 @@ TEST_F(AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
 
   // Again: the set of that name is replaced only after asking.
   dialogs_.confirmAnswer = false;
-  writeFile(in("手写.v2.json"), R"({"danGroup": {"rows": [{"danText": "1"}]}})");
+  spill(in("手写.v2.json"), R"({"danGroup": {"rows": [{"danText": "1"}]}})");
   sets_->importClicked();
   EXPECT_EQ(dialogs_.questions, Messages{"方案「手写.v2」已经存在，用导入的文件替换它吗？"});
   EXPECT_EQ(ConditionSetStore(data_ / "sets").load("手写.v2").conditions, parsed.conditions);
@@ -236,7 +221,7 @@ TEST_F(AnalysisPage, ImportKeepsTheFileUnderItsNameAndOpensIt) {
   // A file opens exactly as written, full-width digits included (only the
   // user's typing narrows them), and 做号 agrees with the command line.
   const std::string wide = R"({"danGroup": {"rows": [{"danText": "３ 8"}]}})";
-  writeFile(in("全角.json"), wide);
+  spill(in("全角.json"), wide);
   ASSERT_TRUE(sets_->importFile(in("全角.json")));
   EXPECT_EQ(panel_.conditions().danGroup.rows[0].danText, "３ 8");
   generate();
@@ -259,7 +244,7 @@ TEST_F(AnalysisPage, RefusedFileLeavesThePanelAlone) {
     panel_.setConditions(sample);
     generate();
     const std::string before = resultText();
-    writeFile(in("坏.json"), json);
+    spill(in("坏.json"), json);
     EXPECT_FALSE(sets_->importFile(in("坏.json")));
     EXPECT_EQ(panel_.conditions(), sample);
     EXPECT_EQ(resultText(), before);
@@ -270,7 +255,7 @@ TEST_F(AnalysisPage, RefusedFileLeavesThePanelAlone) {
 
     // The same file put in the folder by hand is listed as unreadable with
     // its reason, and does not open.
-    writeFile(data_ / "sets" / pathFromUtf8("坏.json"), json);
+    spill(data_ / "sets" / pathFromUtf8("坏.json"), json);
     sets_->refresh();
     ASSERT_EQ(setsView_.rows.size(), 1u);
     EXPECT_EQ(setsView_.rows[0].conditions, "无法读取");
@@ -452,7 +437,7 @@ TEST_F(AnalysisPage, BaseSetIntersectionCopyAndExport) {
   analysis_->exportIntersectionClicked();
   EXPECT_EQ(dialogs_.suggested, "大底结果.txt");
   EXPECT_EQ(dialogs_.lastFilter, (pages::FileFilter{{"文本文件", {"*.txt"}}}));
-  EXPECT_EQ(readFile(in("交集.txt")), formatNumbers(expected, NumberLayout::Lines));
+  EXPECT_EQ(slurp(in("交集.txt")), formatNumbers(expected, NumberLayout::Lines));
   // A folder that does not exist: nothing written, and said so.
   dialogs_.messages.clear();
   const auto nowhere = data_ / pathFromUtf8("没有的文件夹/交集.txt");
@@ -465,14 +450,14 @@ TEST_F(AnalysisPage, BaseSetIntersectionCopyAndExport) {
   // The base is imported from a file; a file too large, UTF-16 or binary is
   // refused and the base stays as it was.
   dialogs_.messages.clear();
-  writeFile(in("大底.txt"), "00 01 02 03 04 05 06 07 08 09\n");
+  spill(in("大底.txt"), "00 01 02 03 04 05 06 07 08 09\n");
   dialogs_.fileAnswer = inUtf8("大底.txt");
   analysis_->importBaseClicked();
   EXPECT_EQ(dialogs_.lastFilter, (pages::FileFilter{{"文本文件", {"*.txt"}}, {"所有文件", {"*"}}}));
   EXPECT_EQ(view_.intersection, formatNumbers(readNumberList("00 01 02 03 04 05 06 07 08 09").numbers & result));
-  writeFile(in("大.txt"), std::string((std::size_t{16} << 20) + 1, '5'));
-  writeFile(in("记事本.txt"), std::string("\xFF\xFE" "0\0" "5\0" " \0" "1\0" "5\0", 12));
-  writeFile(in("binary.txt"), std::string("05 15\0\x01", 8));
+  spill(in("大.txt"), std::string((std::size_t{16} << 20) + 1, '5'));
+  spill(in("记事本.txt"), std::string("\xFF\xFE" "0\0" "5\0" " \0" "1\0" "5\0", 12));
+  spill(in("binary.txt"), std::string("05 15\0\x01", 8));
   for (const char* name : {"大.txt", "记事本.txt", "binary.txt"}) EXPECT_FALSE(analysis_->importBase(in(name)));
   EXPECT_EQ(dialogs_.messages, (Messages{
                                    "fail:无法读取大底文件：" + inUtf8("大.txt") + "：有 17 MiB，最多读取 16 MiB",

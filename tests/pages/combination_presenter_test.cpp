@@ -2,10 +2,12 @@
 
 #include "twostar/pages/combination_presenter.h"
 
-#include <deque>
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "scripted_dialogs.h"
+#include "test_files.h"
 
 namespace twostar::pages {
 namespace {
@@ -61,40 +63,6 @@ class FakeView : public CombinationView {
   }
 };
 
-class Scripted : public Dialogs {
- public:
-  std::vector<std::string> messages, questions;
-  std::deque<std::string> answers;
-  std::vector<std::string> offered;
-  bool confirmAnswer = true;
-  std::string fileAnswer, clipboard;
-
-  void message(const std::string& text, bool ok) override { messages.push_back((ok ? "ok:" : "fail:") + text); }
-  bool confirm(const std::string& q) override {
-    questions.push_back(q);
-    return confirmAnswer;
-  }
-  std::optional<std::string> askText(const std::string&, const std::string&) override { return next(); }
-  std::optional<std::string> askItem(const std::string&, const std::vector<std::string>& items) override {
-    offered = items;
-    return next();
-  }
-  std::string openFile(const std::string&, const FileFilter&) override { return fileAnswer; }
-  std::string saveFile(const std::string&, const std::string&, const FileFilter&) override { return fileAnswer; }
-  bool putOnClipboard(const std::string& text) override {
-    clipboard = text;
-    return true;
-  }
-
- private:
-  std::optional<std::string> next() {
-    if (answers.empty()) return std::nullopt;
-    std::string a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
-
 Conditions tens(int digit) {
   Conditions c;
   c.positionDigits.tens.digitBoxes[static_cast<std::size_t>(digit)] = true;
@@ -117,11 +85,10 @@ class CombinationPage : public testing::Test {
   }
   void TearDown() override { fs::remove_all(data_); }
 
-  fs::path data_ = pathFromUtf8(testing::TempDir()) /
-                  pathFromUtf8(std::string("综合 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path data_ = test::ownTestFolder("综合 ");
   ConditionSetStore sets_{data_};
   FakeView view_;
-  Scripted dialogs_;
+  test::ScriptedDialogs dialogs_;
   CombinationPresenter page_{view_, dialogs_, data_};
 };
 

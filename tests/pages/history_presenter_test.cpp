@@ -17,6 +17,7 @@
 #include "fake_toolkit.h"
 #include "page_fixtures.h"
 #include "random_panel.h"
+#include "test_files.h"
 #include "twostar/pages/history_presenter.h"
 #include "twostar/panel/panel.h"
 #include "twostar/rows.h"
@@ -27,16 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::randomHistory;
 using test::samplePanel;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::slurp;
+using test::spill;
 
 // Records what the page shows; posted tasks wait until pumped, as they wait
 // for the window's message loop.
@@ -133,9 +126,7 @@ class ScriptedDialogs : public Dialogs {
 class HistoryPage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("历史 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = test::ownTestFolder("历史 ");
     sets_ = std::make_unique<ConditionSetStore>(folder_ / "sets");
     make();
   }

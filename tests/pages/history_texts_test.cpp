@@ -10,6 +10,7 @@
 
 #include "twostar/pages/history_texts.h"
 #include "twostar/pages/number_picture.h"
+#include "twostar/pages/reasons.h"
 #include "twostar/rows.h"
 
 namespace twostar::pages {
@@ -69,6 +70,34 @@ TEST(ReasonText, EveryKnownReasonInChinese) {
       {"something new", "something new"},
   };
   for (const auto& c : cases) EXPECT_EQ(reasonText(c.reason), c.text) << c.reason;
+}
+
+// One table serves every page: each page reads the others' reasons in
+// Chinese too, in its own layout.
+TEST(ReasonText, EveryPageSaysEveryReason) {
+  const std::string longPath = "/home/用户/很长的文件夹名字/再一层文件夹/还有一层/开奖历史-2026-全年.txt";
+  const struct {
+    std::string reason, problemFirst, pathFirst;
+  } cases[] = {
+      {"cannot rename 甲: Permission denied", "无法重命名「甲」：没有权限", "无法重命名「甲」：没有权限"},
+      {"/tmp/a.json: danGroup: must be an object", "/tmp/a.json：danGroup：必须是对象 {…}",
+       "/tmp/a.json：danGroup：必须是对象 {…}"},
+      {"期号 of 25 digits; at most 20", "期号有25位；最多20位", "期号有25位；最多20位"},
+      {"the history is not kept: /tmp/a.txt: cannot be written: Permission denied",
+       "历史没有保存：无法写入（Permission denied）：/tmp/a.txt", "历史没有保存：/tmp/a.txt：无法写入：没有权限"},
+      {"/tmp/a.txt: is 1024 MiB; at most 32 MiB is read", "文件有1024 MiB，最多读入32 MiB：/tmp/a.txt",
+       "/tmp/a.txt：有 1024 MiB，最多读取 32 MiB"},
+      {"cancelled: nothing was imported", "已取消", "已取消，没有导入"},
+      {"binary data (a NUL byte at byte 6)", "是二进制数据（第6个字节是NUL），不是开奖历史", "这是二进制数据（第 6 字节是 NUL）"},
+      // Only the problem-first layout shortens a path.
+      {longPath + ": is a folder, not a file", "这是文件夹，不是文件：/home/用户/很长的文件夹名字/再…有一层/开奖历史-2026-全年.txt",
+       longPath + "：是文件夹，不是文件"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reasonText(c.reason), c.problemFirst) << c.reason;
+    EXPECT_EQ(readableReason(c.reason, ReasonLayout::problemFirst), c.problemFirst) << c.reason;
+    EXPECT_EQ(readableReason(c.reason), c.pathFirst) << c.reason;
+  }
 }
 
 TEST(ReasonText, ElidedInTheMiddleByCharacters) {

@@ -1,6 +1,5 @@
 // The trend chart page and the bets page over fake views and scripted dialogs.
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_toolkit.h"
+#include "scripted_dialogs.h"
 #include "twostar/bet_settings.h"
 #include "twostar/filter.h"
 #include "twostar/pages/bets_presenter.h"
@@ -18,22 +18,7 @@
 namespace twostar::pages {
 namespace {
 
-struct ScriptedDialogs : Dialogs {
-  std::vector<std::pair<std::string, bool>> messages;
-  std::string saveAnswer;
-  std::string clipboard;
-  bool clipboardWorks = true;
-  void message(const std::string& text, bool ok) override { messages.emplace_back(text, ok); }
-  bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> askText(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<std::string> askItem(const std::string&, const std::vector<std::string>&) override { return std::nullopt; }
-  std::string openFile(const std::string&, const FileFilter&) override { return {}; }
-  std::string saveFile(const std::string&, const std::string&, const FileFilter&) override { return saveAnswer; }
-  bool putOnClipboard(const std::string& text) override {
-    if (clipboardWorks) clipboard = text;
-    return clipboardWorks;
-  }
-};
+using test::ScriptedDialogs;
 
 struct FakeTrendView : TrendView {
   std::vector<std::string> columns;
@@ -229,12 +214,12 @@ TEST_F(BetsFixture, FormsSeparatorsCostCopyAndSave) {
   dialogs.clipboardWorks = false;
   presenter->copyClicked();
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_FALSE(dialogs.messages.back().second);
+  EXPECT_TRUE(dialogs.messages.back().starts_with("fail:")) << dialogs.messages.back();
 
   // Saved in GBK, the numbers read back the same.
   presenter->chooseSeparator(Separator::Line);
   presenter->chooseGbk(true);
-  dialogs.saveAnswer = pathToUtf8(folder / pathFromUtf8("组选.txt"));
+  dialogs.fileAnswer = pathToUtf8(folder / pathFromUtf8("组选.txt"));
   presenter->saveClicked();
   EXPECT_EQ(readAll(folder / std::filesystem::path(u8"组选.txt")), "05\n33\n37\n");
   EXPECT_EQ(readTwoDigitNumbers(readAll(folder / std::filesystem::path(u8"组选.txt"))).numbers, setOf({5, 33, 37}));
@@ -243,15 +228,14 @@ TEST_F(BetsFixture, FormsSeparatorsCostCopyAndSave) {
   const std::size_t before = dialogs.messages.size();
   EXPECT_FALSE(presenter->saveTo(folder / "no such folder" / "x.txt"));
   ASSERT_EQ(dialogs.messages.size(), before + 1);
-  EXPECT_EQ(dialogs.messages.back().first.rfind("保存失败：", 0), 0u);
-  EXPECT_FALSE(dialogs.messages.back().second);
+  EXPECT_EQ(dialogs.messages.back().rfind("fail:保存失败：", 0), 0u) << dialogs.messages.back();
 
   result = {{}, true};
   presenter->refresh();
   EXPECT_EQ(view.caption, "0条件参与缩水");
   EXPECT_EQ(view.numbers, "");
   presenter->copyClicked();
-  EXPECT_EQ(dialogs.messages.back().first, "没有号码可复制。");
+  EXPECT_EQ(dialogs.messages.back(), "fail:没有号码可复制。");
 }
 
 TEST_F(BetsFixture, SettingsAreRememberedAndBadAmountsRefused) {
@@ -268,6 +252,24 @@ TEST_F(BetsFixture, SettingsAreRememberedAndBadAmountsRefused) {
   EXPECT_EQ(view.settings, (std::array<std::string, 3>{"1.5", "98", ""}));
   presenter->refresh();
   EXPECT_EQ(view.cost, "金额：6元（单价1.5元）");
+}
+
+// Settings that cannot be written are said to have failed; the page keeps
+// showing and using the ones before.
+TEST_F(BetsFixture, SettingsThatCannotBeSavedAreNotTaken) {
+  ASSERT_TRUE(presenter->setPrizes("98", ""));
+  presenter->refresh();
+  // A folder where the settings file goes.
+  const std::filesystem::path file = BetSettingsStore(folder).file();
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "in the way");
+  EXPECT_FALSE(presenter->setUnitPrice("3"));
+  EXPECT_FALSE(presenter->setPrizes("", "49"));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const std::string& m : dialogs.messages) EXPECT_EQ(m.rfind("fail:投注设置保存失败：", 0), 0u) << m;
+  EXPECT_EQ(view.settings, (std::array<std::string, 3>{"2", "98", ""}));
+  EXPECT_EQ(presenter->settings(), (BetSettings{200, {9800, std::nullopt}}));
+  EXPECT_EQ(view.cost, "金额：8元（单价2元）");
 }
 
 TEST_F(BetsFixture, CheckingADrawAndConverting) {

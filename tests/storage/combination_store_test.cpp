@@ -6,24 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace twostar {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
+using test::slurp;
+using test::spill;
 
 class CombinationStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("组合 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data_);
+    data_ = test::ownTestFolder("组合 ");
     fs::create_directories(data_);
   }
   void TearDown() override { fs::remove_all(data_); }

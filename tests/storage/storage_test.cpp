@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
@@ -24,12 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
+using test::slurp;
+using test::spill;
 
 // The files in `folder` but the store's own (the writer lock, the listing's index).
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -45,9 +43,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 class Storage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("存储 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = test::ownTestFolder("存储 ");
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the command line in process, and writes test files with UTF-8 names.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,16 @@ inline CliOutcome runCli(const std::vector<std::string>& args, const std::string
   std::ostringstream out, err;
   const int status = cli::run(args, in, out, err);
   return {status, out.str(), err.str()};
+}
+
+// Checks a refused run: exit status kRefused, no output, and one line on
+// standard error, "twostar-cli: …", holding `errHas`.
+inline void expectRefused(const CliOutcome& o, const std::string& errHas) {
+  EXPECT_EQ(o.status, cli::kRefused) << errHas;
+  EXPECT_EQ(o.out, "") << errHas;
+  EXPECT_TRUE(o.err.starts_with("twostar-cli: ")) << o.err;
+  EXPECT_NE(o.err.find(errHas), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 }
 
 // Writes `text` to the file `name` (UTF-8) in the test folder; returns its path as UTF-8.

@@ -1,15 +1,20 @@
 #pragma once
-// What the window pages' tests of both toolkits start from: a sample panel,
-// the panel as its boxes show it, and random draw histories. Header only: the
-// including test links the history library.
+// What the page tests of both toolkits (and the history's) start from: a
+// sample panel, the panel as its boxes show it, the engine's own run of a
+// panel, and random draw histories. Header only: the including test links the
+// history library.
 
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "twostar/conditions.h"
+#include "twostar/filter.h"
 #include "twostar/history.h"
 #include "twostar/panel/panel.h"
+#include "twostar/plain_inputs.h"
 #include "twostar/rows.h"
 
 namespace twostar::test {
@@ -32,6 +37,29 @@ inline Conditions shownAs(Conditions c) {
     if (std::string* text = rowView(c, r).text) *text = panel::asciiDigits(*text);
   }
   return c;
+}
+
+// The engine's run of `c` alone (no last draw), to compare a page with.
+inline FilterResult engineRun(const Conditions& c) {
+  EngineData engine;
+  PlainInputs inputs(c);
+  return runFilter(engine, inputs);
+}
+
+// The engine's run of `c` alone, the numbers it keeps, and whether any
+// condition took part.
+struct EngineSurvivors {
+  FilterResult shown;
+  std::set<int> survivors;
+  bool tookPart = false;
+};
+inline EngineSurvivors engineSurvivors(const Conditions& c) {
+  EngineSurvivors run;
+  run.shown = engineRun(c);
+  run.tookPart = run.shown.countCaption != "0条件参与缩水";
+  std::istringstream numbers(run.shown.numbersText);
+  for (int n; numbers >> n;) run.survivors.insert(n);
+  return run;
 }
 
 // `count` draws with 期号 2026001 on and random digits.

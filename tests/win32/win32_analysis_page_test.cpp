@@ -30,10 +30,14 @@
 #include "win32_test_helpers.h"
 
 #include "page_fixtures.h"
+#include "test_files.h"
 
 using namespace twostar;
 using twostar::test::randomHistory;
+using twostar::test::engineRun;
 using twostar::test::samplePanel;
+using twostar::test::slurp;
+using twostar::test::spill;
 using twostar::test::shownAs;
 using twostar::wintest::listCell;
 using twostar::wintest::placeOf;
@@ -44,29 +48,10 @@ using twostar::win32::wide;
 
 namespace {
 
-FilterResult engineRun(const Conditions& c) {
-  EngineData engine;
-  PlainInputs inputs(c);
-  return runFilter(engine, inputs);
-}
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 class Win32AnalysisPage : public testing::Test {
  protected:
   void SetUp() override {
-    // A folder of each test's own: ctest runs them side by side.
-    data_ = pathFromUtf8(testing::TempDir()) /
-            pathFromUtf8(std::string("方案 分析 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(data_);
+    data_ = twostar::test::ownTestFolder("方案 分析 ");
     std::filesystem::create_directories(data_ / "in");
     window_ = std::make_unique<win32::MainWindow>(engine_, data_, &dialogs_);
     window_->panel()->showMessage = [this](const std::string& text, const std::string&, bool ok) {
@@ -209,7 +194,7 @@ TEST_F(Win32AnalysisPage, SetControlsShowTheSets) {
   EXPECT_EQ(changes, 1);
   dialogs_.fileAnswer = pathToUtf8(data_ / pathFromUtf8("in/共享.json"));
   click("按钮导出方案");
-  EXPECT_EQ(parseConditionFile(readFile(pathFromUtf8(dialogs_.fileAnswer))).conditions, std::optional<Conditions>(sample));
+  EXPECT_EQ(parseConditionFile(slurp(pathFromUtf8(dialogs_.fileAnswer))).conditions, std::optional<Conditions>(sample));
   click("按钮删除方案");
   EXPECT_EQ(dialogs_.questions.back(), "删除方案「晚盘」吗？");
   EXPECT_EQ(rowCount(list), 0);
@@ -225,9 +210,9 @@ TEST_F(Win32AnalysisPage, SetControlsShowTheSets) {
 
   // 导入文件 keeps a file and opens it; a set the reader refuses is listed
   // red in its third column and tells why on pointing.
-  writeFile(data_ / pathFromUtf8("坏.json"), R"({"shape": {"colour": 1}})");
+  spill(data_ / pathFromUtf8("坏.json"), R"({"shape": {"colour": 1}})");
   const auto file = data_ / pathFromUtf8("in/好.json");
-  writeFile(file, R"({"danGroup": {"rows": [{"danText": "3 8"}]}})");
+  spill(file, R"({"danGroup": {"rows": [{"danText": "3 8"}]}})");
   dialogs_.fileAnswer = pathToUtf8(file);
   click("按钮导入方案");
   EXPECT_EQ(core().conditions().danGroup.rows[0].danText, "3 8");
@@ -355,10 +340,10 @@ TEST_F(Win32AnalysisPage, BaseSetControls) {
   SendMessageW(get("组合框导出格式"), CB_SETCURSEL, 1, 0);
   dialogs_.fileAnswer = pathToUtf8(data_ / pathFromUtf8("in/交集.txt"));
   click("按钮导出交集");
-  EXPECT_EQ(readFile(pathFromUtf8(dialogs_.fileAnswer)), formatNumbers(expected, NumberLayout::Lines));
+  EXPECT_EQ(slurp(pathFromUtf8(dialogs_.fileAnswer)), formatNumbers(expected, NumberLayout::Lines));
 
   const auto file = data_ / pathFromUtf8("in/大底.txt");
-  writeFile(file, "00 01 02 03 04 05 06 07 08 09\n");
+  spill(file, "00 01 02 03 04 05 06 07 08 09\n");
   dialogs_.fileAnswer = pathToUtf8(file);
   click("按钮导入大底");
   EXPECT_EQ(textOf(base), "00 01 02 03 04 05 06 07 08 09\n");

@@ -30,12 +30,15 @@
 #include "win32_test_helpers.h"
 
 #include "page_fixtures.h"
+#include "test_files.h"
 
 using namespace twostar;
 using namespace twostar::pages;
 using twostar::test::randomHistory;
 using twostar::test::samplePanel;
 using twostar::test::shownAs;
+using twostar::test::slurp;
+using twostar::test::spill;
 using twostar::wintest::listCell;
 using twostar::wintest::placeOf;
 using twostar::wintest::rowCount;
@@ -46,16 +49,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr COLORREF kRemoved = RGB(255, 215, 215);
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 bool enabled(HWND w) { return IsWindowEnabled(w) != FALSE; }
 
@@ -73,9 +66,7 @@ std::vector<std::string> listItems(HWND box) {
 class Win32HistoryPage : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = pathFromUtf8(testing::TempDir()) /
-              pathFromUtf8(std::string("历史页 ") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = twostar::test::ownTestFolder("历史页 ");
     sets_ = std::make_unique<ConditionSetStore>(folder_ / "sets");
     panel_ = std::make_unique<win32::PanelWindow>(engine_);
     host_ = CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 930,

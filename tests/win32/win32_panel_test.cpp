@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_fixtures.h"
 #include "random_panel.h"
 #include "scripted_dialogs.h"
 #include "twostar/fill.h"
@@ -29,18 +30,13 @@
 #include "win32_test_helpers.h"
 
 using namespace twostar;
+using twostar::test::engineRun;
 using twostar::wintest::placeOf;
 using twostar::win32::textOf;
 using twostar::win32::utf8;
 using twostar::win32::wide;
 
 namespace {
-
-FilterResult engineOn(const Conditions& c) {
-  EngineData engine;
-  PlainInputs inputs(c);
-  return runFilter(engine, inputs);
-}
 
 bool ticked(HWND w) { return SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -111,7 +107,7 @@ class Win32Panel : public testing::Test {
     for (RowRef r : kAllRows) {
       if (std::string* text = rowView(shown, r).text) *text = panel::asciiDigits(*text);
     }
-    const FilterResult expected = engineOn(shown);
+    const FilterResult expected = engineRun(shown);
     EXPECT_EQ(resultText(), expected.numbersText);
     EXPECT_EQ(countCaption(), expected.countCaption);
   }

@@ -73,6 +73,8 @@ class BetsPresenter {
   NumberSet shownNumbers() const;
   void showBets();
   void showSettings();
+  // Keeps `next` as the settings, or says why it could not; shows the settings either way.
+  bool keepSettings(const BetSettings& next);
   void check(int number, const std::string& what);
 
   BetsView& view_;

@@ -19,9 +19,9 @@
 
 namespace twostar::pages {
 
-// The reason a reader or store gave, in Chinese ("期号有25位；最多20位").
-// Paths in it stay as they are, shortened in the middle to about
-// kShownPathChars characters; a reason not known here is returned unchanged.
+// The reason a reader or store gave, in Chinese ("期号有25位；最多20位"), as
+// this page shows it: readableReason with the problem before the path, the
+// path shortened in the middle to about kShownPathChars characters.
 std::string reasonText(std::string_view reason);
 inline constexpr std::size_t kShownPathChars = 40;
 // `text` cut to at most `maxChars` characters by putting "…" in its middle.
