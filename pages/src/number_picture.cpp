@@ -35,32 +35,38 @@ NumberPicture numberPicture(const NumberStats& stats, PictureMode mode) {
   return p;
 }
 
-PictureLayout pictureLayout(int width, int height) {
+PictureLayout pictureLayout(int width, int height, double scale) {
   PictureLayout l;
-  l.cell = std::max(PictureLayout::kMinCell,
-                    std::min((width - PictureLayout::kHead - 1) / 10,
-                             (height - PictureLayout::kHead - PictureLayout::kLegend - 1) / 10));
+  l.scale = scale > 0 ? scale : 1.0;
+  l.cell = std::max(l.scaled(PictureLayout::kMinCell),
+                    std::min((width - l.head() - 1) / 10,
+                             (height - l.head() - l.scaled(PictureLayout::kLegend) - 1) / 10));
   return l;
 }
 
 namespace {
-int barWidth(int cell) { return std::max(60, 10 * cell - 90); }
-int legendTop(int cell) { return PictureLayout::kHead + 10 * cell + 1; }
+int barWidth(const PictureLayout& l) { return std::max(l.scaled(60), 10 * l.cell - l.scaled(90)); }
+int legendTop(const PictureLayout& l) { return l.head() + 10 * l.cell + 1; }
 }  // namespace
 
 PictureRect PictureLayout::cellRect(int number) const {
-  return {kHead + (number % 10) * cell, kHead + (number / 10) * cell, cell, cell};
+  return {head() + (number % 10) * cell, head() + (number / 10) * cell, cell, cell};
 }
-PictureRect PictureLayout::columnHead(int digit) const { return {kHead + digit * cell, 0, cell, kHead}; }
-PictureRect PictureLayout::rowHead(int digit) const { return {0, kHead + digit * cell, kHead, cell}; }
-PictureRect PictureLayout::legendCaption() const { return {kHead, legendTop(cell), 10 * cell, 16}; }
-PictureRect PictureLayout::bar() const { return {kHead, legendTop(cell) + 19, barWidth(cell), 12}; }
-PictureRect PictureLayout::barLow() const { return {kHead, legendTop(cell) + 31, 30, 13}; }
-PictureRect PictureLayout::barTop() const { return {kHead + barWidth(cell) - 40, legendTop(cell) + 31, 40, 13}; }
-PictureRect PictureLayout::outlineMark() const { return {kHead + barWidth(cell) + 10, legendTop(cell) + 19, 12, 12}; }
+PictureRect PictureLayout::columnHead(int digit) const { return {head() + digit * cell, 0, cell, head()}; }
+PictureRect PictureLayout::rowHead(int digit) const { return {0, head() + digit * cell, head(), cell}; }
+PictureRect PictureLayout::legendCaption() const { return {head(), legendTop(*this), 10 * cell, scaled(16)}; }
+PictureRect PictureLayout::bar() const { return {head(), legendTop(*this) + scaled(19), barWidth(*this), scaled(12)}; }
+PictureRect PictureLayout::barLow() const { return {head(), legendTop(*this) + scaled(31), scaled(30), scaled(13)}; }
+PictureRect PictureLayout::barTop() const {
+  return {head() + barWidth(*this) - scaled(40), legendTop(*this) + scaled(31), scaled(40), scaled(13)};
+}
+PictureRect PictureLayout::outlineMark() const {
+  return {head() + barWidth(*this) + scaled(10), legendTop(*this) + scaled(19), scaled(12), scaled(12)};
+}
 PictureRect PictureLayout::outlineCaption() const {
   const PictureRect mark = outlineMark();
-  return {mark.right() + 4, legendTop(cell) + 16, std::max(0, kHead + 10 * cell - mark.right() - 4), 18};
+  return {mark.right() + scaled(4), legendTop(*this) + scaled(16),
+          std::max(0, head() + 10 * cell - mark.right() - scaled(4)), scaled(18)};
 }
 
 int cellTextHeight(int cell, int normal, const std::function<int(int height)>& widthAt) {

@@ -267,6 +267,20 @@ TEST(PictureLayout, CellsAndLegendInsideTheArea) {
   EXPECT_EQ(pictureWidth(kPicturePreferredCell), 16 + 240 + 1);
 }
 
+// At a higher DPI the headings and the legend grow with it, so that their
+// texts, drawn in the larger font, keep their room: the area of 237×287 at
+// 96 DPI is 356×431 at 144.
+TEST(PictureLayout, HeadingsAndLegendGrowWithTheDpi) {
+  const PictureLayout at96 = pictureLayout(237, 287), at144 = pictureLayout(356, 431, 1.5);
+  EXPECT_EQ(at144.head(), 24);
+  EXPECT_EQ(at144.cellRect(0), (PictureRect{24, 24, at144.cell, at144.cell}));
+  EXPECT_EQ(at144.cell, 33);  // 22 at 96
+  EXPECT_EQ(at144.outlineCaption().height, 27);
+  EXPECT_GE(at144.outlineCaption().width * 2, at96.outlineCaption().width * 3 - 2);
+  EXPECT_LE(at144.outlineCaption().right(), at144.cellRect(99).right());
+  EXPECT_LE(at144.barTop().bottom(), 431);
+}
+
 // A value of up to five digits fits its cell: the text height shrinks until
 // the widest value is narrower than the cell. Measured here as a font whose
 // digits are 0.6 of its height wide, rounded up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "twostar/win32/desktop.h"
 #include "twostar/win32/panel_window.h"
 #include "twostar/win32/text.h"
 
@@ -94,7 +95,7 @@ int NumberGrid::value(int number) const {
 pages::PictureLayout NumberGrid::layout() const {
   RECT r;
   GetClientRect(window_, &r);
-  return pages::pictureLayout(r.right, r.bottom);
+  return pages::pictureLayout(r.right, r.bottom, dpiOf(window_) / 96.0);
 }
 
 RECT NumberGrid::cellRect(int number) const { return rectOf(layout().cellRect(number)); }

@@ -62,6 +62,11 @@ struct PictureLayout {
   static constexpr int kMinCell = 12;
 
   int cell = kMinCell;
+  // Pixels per 96-DPI pixel: the headings, the legend and their texts grow
+  // with the screen's DPI (the cells fill what is left).
+  double scale = 1.0;
+  int scaled(int pixels) const { return static_cast<int>(pixels * scale + 0.5); }
+  int head() const { return scaled(kHead); }
 
   PictureRect cellRect(int number) const;  // tens down, units across
   PictureRect columnHead(int digit) const;
@@ -73,7 +78,7 @@ struct PictureLayout {
   PictureRect outlineMark() const;
   PictureRect outlineCaption() const;
 };
-PictureLayout pictureLayout(int width, int height);
+PictureLayout pictureLayout(int width, int height, double scale = 1.0);
 // The size the picture asks for, and the least that shows it whole.
 inline constexpr int kPicturePreferredCell = 24, kPictureMinimumCell = 20;
 inline constexpr int pictureWidth(int cell) { return PictureLayout::kHead + 10 * cell + 1; }
