@@ -198,7 +198,7 @@ class Win32Dpi : public testing::Test {
   // The layout of the panel, the run-time boxes, the tabs and both pages.
   void checkAll(int dpi) {
     {
-      // The tabs are cut by the window's edge, as in the original layout.
+      // The tabs are cut by the window's edge, as the window has always been laid out at 96 DPI.
       SCOPED_TRACE("tabs");
       checkLayout(window_->handle(), dpi, false);
       checkLayout(window_->tabs(), dpi);
