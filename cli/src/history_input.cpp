@@ -66,12 +66,20 @@ std::optional<HistoryCommandOptions> readHistoryCommandOptions(const Args& args,
       int value = 0;
       const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
       if (ec != std::errc{} || end != n.data() + n.size() || value < 1) {
-        refuse(io, prefix + "--last " + n + ": not a positive number of draws");
+        std::string message = prefix;
+        message += "--last ";
+        message += n;
+        message += ": not a positive number of draws";
+        refuse(io, message);
         return std::nullopt;
       }
       options.lastN = value;
     } else if (arg.size() > 1 && arg.front() == '-') {
-      refuse(io, prefix + "unknown option " + arg + " (see --help)");
+      std::string message = prefix;
+      message += "unknown option ";
+      message += arg;
+      message += " (see --help)";
+      refuse(io, message);
       return std::nullopt;
     } else {
       options.operands.push_back(&arg);
